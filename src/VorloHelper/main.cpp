@@ -74,8 +74,12 @@ constexpr std::size_t maxConnectionsPerUser = 4;
 
 // A reply the peer has taken nothing of for this long holds its place
 // without using it, as a silent connection does: it may give way to another
-// user's. The app reads its reply as soon as it comes.
+// user's. The app reads its reply as soon as it comes. A reply that reports
+// moves already made is the only word the peer gets of them: it is kept
+// through a longer pause (a busy client, a paused debugger), still bounded
+// by the reply's own deadline.
 constexpr auto unreadReplyLimit = std::chrono::seconds(2);
+constexpr auto unreadMovesReplyLimit = std::chrono::seconds(10);
 
 // Where a connection's request stands. A silent connection either gets its
 // request heard or gives way to another user's, never both; a reply being
@@ -92,6 +96,8 @@ struct Connection {
     std::atomic<Stage> stage{Stage::silent};
     // When the peer last took some of its reply (the steady clock's count).
     std::atomic<std::chrono::steady_clock::rep> replyMovedAt{0};
+    // Whether the reply reports items the daemon moved.
+    std::atomic<bool> replyReportsMoves{false};
     std::atomic<bool> done{false};
     std::jthread thread;
 };
@@ -102,7 +108,8 @@ bool moveOn(Connection& connection, Stage from, Stage next) {
 }
 
 // Notes that the peer took some of its reply (or that the reply starts).
-void replyMoved(Connection& connection) {
+void replyMoved(Connection& connection, bool reportsMoves) {
+    connection.replyReportsMoves = reportsMoves;
     connection.replyMovedAt = std::chrono::steady_clock::now().time_since_epoch().count();
     moveOn(connection, Stage::heard, Stage::replying);
 }
@@ -115,7 +122,8 @@ bool isIdle(const Connection& connection, Stage stage, std::chrono::steady_clock
     }
     const std::chrono::steady_clock::time_point moved{
         std::chrono::steady_clock::duration(connection.replyMovedAt.load())};
-    return stage == Stage::replying && now - moved >= unreadReplyLimit;
+    const auto limit = connection.replyReportsMoves ? unreadMovesReplyLimit : unreadReplyLimit;
+    return stage == Stage::replying && now - moved >= limit;
 }
 
 // A sanitizer brings an allocator of its own, which the C library's
@@ -147,9 +155,9 @@ void returnFreedMemory() {
 // took back to the system.
 void serveOnce(vorlo::HelperListenerDelegate& delegate, Connection& connection) {
     delegate.serve(
-        connection.channel,
+        connection.channel, connection.uid,
         [&connection] { return moveOn(connection, Stage::silent, Stage::heard); },
-        [&connection] { replyMoved(connection); });
+        [&connection](bool reportsMoves) { replyMoved(connection, reportsMoves); });
     ::shutdown(connection.channel.fd(), SHUT_RDWR);
     connection.stage = Stage::hungUp;
     returnFreedMemory();

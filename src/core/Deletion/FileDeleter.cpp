@@ -44,6 +44,14 @@ std::string leftInTrashCause(const std::string& trashEntry) {
         {FailedDeletionItem::defaultDisplayName(trashEntry)});
 }
 
+// An item sent to the helper whose answer never came (the connection ended,
+// or the wait ran out) and that is still in its place: not moved, for a
+// reason no one told.
+std::string unconfirmedMoveCause() {
+    return Bundle::localizedString(
+        "The helper stopped before it confirmed the move, and the item is still where it was");
+}
+
 }  // namespace
 
 FileDeleter::Effects::Effects()
@@ -625,8 +633,13 @@ void FileDeleter::foldPrivilegedResult(
         } else if (indeterminate.count(itemKey) > 0) {
             if (!targetExists(item.path)) {
                 recordMoved(item, itemKey);
-            } else if (item.reason == CleanFailureReason::needsFullDiskAccess) {
-                remaining.push_back(item.withReason(CleanFailureReason::unknown));
+            } else if (item.reason == CleanFailureReason::needsFullDiskAccess ||
+                       item.reason == CleanFailureReason::unknown) {
+                FailedDeletionItem unconfirmed = item.reason == CleanFailureReason::unknown
+                                                     ? item
+                                                     : item.withReason(CleanFailureReason::unknown);
+                unconfirmed.cause = unconfirmedMoveCause();
+                remaining.push_back(std::move(unconfirmed));
             } else {
                 remaining.push_back(item);
             }

@@ -1,5 +1,6 @@
 #include "core/Helper/HelperListenerDelegate.hpp"
 
+#include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 
 namespace vorlo {
@@ -9,9 +10,12 @@ namespace {
 // A reply that the peer does not take within this time ends the connection.
 constexpr auto replyDeadline = std::chrono::seconds(30);
 
-std::string described(const std::optional<HelperPeer>& peer) {
-    return peer ? "pid " + std::to_string(peer->pid) + " (" + peer->executablePath + ")"
-                : std::string("an unknown peer");
+// The peer for a log line: its program path is the peer's to choose, so it
+// is escaped like any text a peer sends.
+std::string described(const std::optional<HelperPeer>& peer, uid_t acceptedUID) {
+    return peer ? "pid " + std::to_string(peer->pid) + " (" +
+                      HelperRequestPath::loggable(peer->executablePath) + ")"
+                : "an unidentified peer of uid " + std::to_string(acceptedUID);
 }
 
 // The same process as when the connection was accepted: same user, pid and
@@ -39,10 +43,12 @@ HelperListenerDelegate::HelperListenerDelegate(std::string appExecutable, double
     : appExecutable_(std::move(appExecutable)), idleTracker_(idleInterval, std::move(onIdle)) {}
 
 std::unique_ptr<HelperService> HelperListenerDelegate::shouldAcceptNewConnection(
-    const std::optional<HelperPeer>& peer) {
+    const std::optional<HelperPeer>& peer, uid_t acceptedUID) {
     if (!peer || !peer->runsInstalledExecutable(appExecutable_)) {
-        HelperService::logForPeer(peer ? std::optional<uid_t>(peer->uid) : std::nullopt,
-                                  "refusing a connection from " + described(peer));
+        // A peer whose process cannot be told is still the user the kernel
+        // named at accept, and counts within that user's share of the log.
+        HelperService::logForPeer(peer ? peer->uid : acceptedUID,
+                                  "refusing a connection from " + described(peer, acceptedUID));
         return nullptr;
     }
     // An open connection holds nothing: only its requests keep the daemon
@@ -56,17 +62,19 @@ std::unique_ptr<HelperService> HelperListenerDelegate::shouldAcceptNewConnection
 bool HelperListenerDelegate::stillAccepted(const HelperPeer& accepted, int socketFD) const {
     const auto now = HelperPeer::of(socketFD);
     if (!sameProcess(accepted, now) || !now->runsInstalledExecutable(appExecutable_)) {
-        HelperService::logForPeer(accepted.uid, "refusing a request from " + described(now) +
+        HelperService::logForPeer(accepted.uid, "refusing a request from " +
+                                                    described(now, accepted.uid) +
                                                     ": the peer changed since it connected");
         return false;
     }
     return true;
 }
 
-void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<bool()>& heard,
-                                   const std::function<void()>& replying) {
+void HelperListenerDelegate::serve(HelperChannel& channel, uid_t acceptedUID,
+                                   const std::function<bool()>& heard,
+                                   const std::function<void(bool reportsMoves)>& replying) {
     const auto peer = HelperPeer::of(channel.fd());
-    auto service = shouldAcceptNewConnection(peer);
+    auto service = shouldAcceptNewConnection(peer, acceptedUID);
     if (!service) {
         return;
     }
@@ -81,12 +89,16 @@ void HelperListenerDelegate::serve(HelperChannel& channel, const std::function<b
     if (!reply) {
         return;
     }
+    const bool reportsMoves = !reply->moved.empty() || !reply->leftInTrash.empty();
     const std::string line = VorloHelperProtocol::encode(operation, *reply);
     reply.reset();
-    if (replying) {
-        replying();
-    }
-    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline, replying);
+    const auto progressed = [&replying, reportsMoves] {
+        if (replying) {
+            replying(reportsMoves);
+        }
+    };
+    progressed();
+    channel.writeLine(line, std::chrono::steady_clock::now() + replyDeadline, progressed);
 }
 
 }  // namespace vorlo

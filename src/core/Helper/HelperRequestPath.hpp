@@ -14,8 +14,9 @@ namespace vorlo::HelperRequestPath {
 // slashes), ENAMETOOLONG for a name past NAME_MAX or a path past PATH_MAX.
 std::optional<int> refusal(const std::string& path);
 
-// The path for a log line: control bytes, NUL among them, as "\xNN", so the
-// line shows the whole path.
+// A path, or any other text a peer chose, for a log line: control bytes,
+// NUL and newline among them, and the backslash as "\xNN", so the line shows
+// the whole text and no text writes a line of its own.
 std::string loggable(const std::string& path);
 
 }  // namespace vorlo::HelperRequestPath

@@ -155,7 +155,8 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
     const std::string home = Locations::resolve(record->home);
     auto trash = openTrash(home, uid);
     if (!trash) {
-        logForPeer(uid, "refusing invalid Trash directory " + home + "/" + trashRelativePath);
+        logForPeer(uid, "refusing invalid Trash directory " +
+                            HelperRequestPath::loggable(home + "/" + trashRelativePath));
         return MoveOutcome(HelperMoveRefusal::invalidTrash);
     }
 

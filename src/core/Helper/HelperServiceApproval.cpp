@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "core/Helper/HelperPendingApprovals.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Utilities/ProcessRunner.hpp"
@@ -14,6 +15,13 @@ constexpr std::size_t authorizationBytes = 32;
 
 // The app waits at most this long for a non-administrator's request.
 constexpr double approvalDeadlineSeconds = 2100;
+
+// The app sends one move at a time, so one waiting approval per user is all
+// it needs; a user's further requests are refused until that one is answered.
+HelperPendingApprovals& pendingApprovals() {
+    static HelperPendingApprovals pending(1);
+    return pending;
+}
 
 std::optional<uid_t> peerUID(const std::optional<HelperPeer>& peer) {
     return peer ? std::optional<uid_t>(peer->uid) : std::nullopt;
@@ -34,6 +42,12 @@ HelperMoveRefusal HelperService::administratorApproval(
     const std::string pkcheck = Locations::resolve("/usr/bin/pkcheck");
     if (!peer_ || ::access(pkcheck.c_str(), X_OK) != 0) {
         logForPeer(peerUID(peer_), "could not create the helper's own authorization");
+        return HelperMoveRefusal::approvalUnavailable;
+    }
+    const auto waiting = pendingApprovals().take(peer_->uid);
+    if (!waiting) {
+        logForPeer(peer_->uid, "refusing peer uid " + std::to_string(peer_->uid) +
+                                   ": its earlier request still waits for an approval");
         return HelperMoveRefusal::approvalUnavailable;
     }
     // The action itself is installed with the daemon's registration: polkit

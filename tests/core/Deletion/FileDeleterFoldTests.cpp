@@ -127,29 +127,42 @@ TEST(FoldPrivilegedResult, WithoutAHelperOrAsANonAdministratorNothingMoves) {
     }
 }
 
+// The helper's answer never came: what left its place was moved; what is
+// still there was not, and its row says the helper never confirmed it rather
+// than giving a bare "couldn't be removed".
 TEST(FoldPrivilegedResult, IndeterminateItemsAreJudgedByTheDisk) {
     testing::TempDir dir;
     const std::string vanished = dir.path() + "/vanished";
     const std::string stillThere = dir.writeFile("still", 1);
+    const std::string stillUnknown = dir.writeFile("unknown", 1);
     const std::string stillBusy = dir.writeFile("busy", 1);
     Fold fold;
     fold.failures = {failed(vanished, CleanFailureReason::unknown, 70),
                      failed(stillThere, CleanFailureReason::needsFullDiskAccess, 1),
+                     failed(stillUnknown, CleanFailureReason::unknown, 1),
                      failed(stillBusy, CleanFailureReason::inUse, 1)};
     const FailedDeletionItem fdaBefore = fold.failures[1];
-    const FailedDeletionItem busyBefore = fold.failures[2];
+    const FailedDeletionItem unknownBefore = fold.failures[2];
+    const FailedDeletionItem busyBefore = fold.failures[3];
     PrivilegedMoveResult result;
-    result.indeterminate = {vanished, stillThere, stillBusy};
-    fold.run(result, {fold.failures[0].id, fold.failures[1].id, fold.failures[2].id});
+    result.indeterminate = {vanished, stillThere, stillUnknown, stillBusy};
+    fold.run(result,
+             {fold.failures[0].id, fold.failures[1].id, fold.failures[2].id, fold.failures[3].id});
 
     ASSERT_EQ(fold.deleted.size(), 1u);
     EXPECT_EQ(fold.deleted[0].path, vanished);
     EXPECT_EQ(fold.bytes, 70);
     EXPECT_EQ(fold.events, std::vector<Event>{Event::itemFinished(70)});
-    ASSERT_EQ(fold.failures.size(), 2u);
+    ASSERT_EQ(fold.failures.size(), 3u);
+    const std::string unconfirmed =
+        "The helper stopped before it confirmed the move, and the item is still where it was";
     EXPECT_EQ(fold.failures[0].reason, CleanFailureReason::unknown);
     EXPECT_NE(fold.failures[0].id, fdaBefore.id);
-    EXPECT_EQ(fold.failures[1], busyBefore);
+    EXPECT_EQ(fold.failures[0].cause, unconfirmed);
+    EXPECT_EQ(fold.failures[1].reason, CleanFailureReason::unknown);
+    EXPECT_EQ(fold.failures[1].id, unknownBefore.id);
+    EXPECT_EQ(fold.failures[1].cause, unconfirmed);
+    EXPECT_EQ(fold.failures[2], busyBefore);
 }
 
 TEST(FileDeleterHelpers, ReasonAfterAHelperFailure) {

@@ -737,6 +737,211 @@ TEST(HelperDaemon, UnreadRepliesGiveWayToAUserHoldingNoneOrOne) {
     EXPECT_EQ(holdingOne, 3) << fx.daemonLog().substr(0, 4000);
 }
 
+// Starts a user that holds `count` silent connections, connecting again
+// whenever one is hung up; returns once they are open.
+pid_t holdSilentConnections(uid_t uid, const sockaddr_un& address, int count) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return -1;
+    }
+    const pid_t child = HelperDaemonFixture::startAs(uid, uid, [&] {
+        int fds[4];
+        for (int i = 0; i < count; ++i) {
+            fds[i] = HelperDaemonFixture::connectTo(address);
+        }
+        [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+        for (;;) {
+            pollfd entries[4];
+            for (int i = 0; i < count; ++i) {
+                entries[i] = {fds[i], 0, 0};
+            }
+            ::poll(entries, static_cast<nfds_t>(count), -1);
+            for (int i = 0; i < count; ++i) {
+                if ((entries[i].revents & (POLLHUP | POLLERR)) != 0) {
+                    ::close(fds[i]);
+                    fds[i] = HelperDaemonFixture::connectTo(address);
+                }
+            }
+            const timespec pause{0, 10'000'000};
+            ::nanosleep(&pause, nullptr);
+        }
+    });
+    ::close(ready[1]);
+    char byte = 0;
+    [[maybe_unused]] auto got = ::read(ready[0], &byte, 1);
+    ::close(ready[0]);
+    return child;
+}
+
+// A user whose replies report moves made, each far larger than the socket's
+// buffer, pauses a few seconds and then reads them a little at a time, while
+// the daemon is full and another user keeps asking: every reply arrives
+// whole, and the other user is served all the same, in the place of a silent
+// connection.
+TEST(HelperDaemon, RepliesBeingReadOrReportingMovesNeverGiveWay) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    // Each request moves one app and names about 630 KB of refused paths.
+    std::vector<std::string> apps;
+    std::vector<std::string> requests;
+    for (int i = 0; i < 4; ++i) {
+        apps.push_back(
+            fx.makeAppBundle(fx.root() + "/Applications/Example" + std::to_string(i) + ".app"));
+        std::vector<std::string> paths = longPaths(fx.root() + "/Elsewhere", 1500);
+        paths.insert(paths.begin(), apps.back());
+        requests.push_back(moveRequest(paths) + "\n");
+    }
+    fx.startDaemon();
+    const sockaddr_un address = fx.socketAddress();
+    int ready[2];
+    int result[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t reader = HelperDaemonFixture::startAs(fx.user().uid, fx.user().gid, [&] {
+        int fds[4];
+        // One after the other, so no approval is asked while another waits.
+        for (int i = 0; i < 4; ++i) {
+            fds[i] = HelperDaemonFixture::connectTo(address);
+            sendAll(fds[i], requests[static_cast<std::size_t>(i)]);
+            pollfd entry{fds[i], POLLIN, 0};
+            ::poll(&entry, 1, 120'000);
+        }
+        [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+        const timespec paused{3, 0};
+        ::nanosleep(&paused, nullptr);
+        std::string lines[4];
+        bool open[4] = {true, true, true, true};
+        char buffer[8192];
+        while (open[0] || open[1] || open[2] || open[3]) {
+            for (int i = 0; i < 4; ++i) {
+                if (open[i]) {
+                    const ssize_t n = ::recv(fds[i], buffer, sizeof buffer, 0);
+                    open[i] = n > 0;
+                    lines[i].append(buffer, n > 0 ? static_cast<std::size_t>(n) : 0);
+                }
+            }
+            const timespec step{0, 25'000'000};
+            ::nanosleep(&step, nullptr);
+        }
+        char whole = '0';
+        for (std::size_t i = 0; i < 4; ++i) {
+            if (!lines[i].empty() && lines[i].back() == '\n') {
+                lines[i].pop_back();
+                const auto reply = Protocol::decodeReply(
+                    Protocol::Operation::moveToTrashWithAuthorization, lines[i]);
+                whole += reply && reply->moved == std::vector<std::string>{apps[i]} ? 1 : 0;
+            }
+        }
+        written = ::write(result[1], &whole, 1);
+    });
+    ::close(ready[1]);
+    ::close(result[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ::close(ready[0]);
+    // Seven more users fill the rest of the total with silent connections.
+    std::vector<pid_t> children{reader};
+    for (uid_t uid = 40000; uid < 40007; ++uid) {
+        children.push_back(holdSilentConnections(uid, address, 4));
+    }
+    Protocol::Request version;
+    int asked = 0;
+    int answered = 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    for (pollfd done{result[0], POLLIN, 0};
+         ::poll(&done, 1, 0) == 0 && std::chrono::steady_clock::now() < until;) {
+        ++asked;
+        answered += fx.requestAs(40100, 40100, Protocol::encode(version)).reply ? 1 : 0;
+    }
+    char whole = 0;
+    const bool finished = ::read(result[0], &whole, 1) == 1;
+    ::close(result[0]);
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(whole, '4') << fx.daemonLog().substr(0, 4000);
+    EXPECT_GT(asked, 0);
+    EXPECT_EQ(answered, asked) << fx.daemonLog().substr(0, 4000);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(exists(fx.trashFiles() + "/Example" + std::to_string(i) + ".app"));
+    }
+}
+
+// Lines of the file at `path`.
+std::size_t lineCount(const std::string& path) {
+    std::ifstream in(path);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++count;
+    }
+    return count;
+}
+
+// Eight users each send as many moves as one user may hold connections, and
+// their agents leave every approval dialog open: only one request a user
+// waits for its approval, the others are refused at once, and a ninth user
+// is still answered, every time.
+TEST(HelperDaemon, RequestsWaitingForApprovalLeaveRoomForAnotherUser) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    const std::string asked = fx.root() + "/asked";
+    const std::string release = fx.root() + "/release";
+    fx.fakeApproval("echo asked >> '" + asked + "'\nwhile [ ! -e '" + release + "' ] && [ -d '" +
+                    fx.root() + "' ]; do sleep 0.1; done\nexit 1");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    const auto users = fx.addUsersForTheDaemon(8);
+    fx.startDaemon();
+    const sockaddr_un address = fx.socketAddress();
+    const std::string request = moveRequest({app}) + "\n";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (const auto& user : users) {
+        children.push_back(HelperDaemonFixture::startAs(user.uid, user.gid, [&] {
+            for (int i = 0; i < 4; ++i) {
+                sendAll(HelperDaemonFixture::connectTo(address), request);
+            }
+            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+            const timespec hold{60, 0};
+            ::nanosleep(&hold, nullptr);
+        }));
+    }
+    ::close(ready[1]);
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    }
+    ::close(ready[0]);
+    // Every request has been judged: waiting for its approval, or refused.
+    const auto judged = [&] {
+        return lineCount(asked) +
+               logLinesWith(fx.daemonLog(), "its earlier request still waits for an approval");
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (judged() < 32 && std::chrono::steady_clock::now() < until) {
+        const timespec step{0, 20'000'000};
+        ::nanosleep(&step, nullptr);
+    }
+
+    Protocol::Request version;
+    int answered = 0;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        answered +=
+            fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version)).reply ? 1 : 0;
+    }
+    const std::size_t waiting = lineCount(asked);
+    std::ofstream(release) << "";
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_EQ(waiting, users.size()) << fx.daemonLog().substr(0, 4000);
+    EXPECT_EQ(answered, 4) << fx.daemonLog().substr(0, 4000);
+}
+
 // A figure of a process's memory from its status ("VmHWM:", the high-water
 // mark of its resident memory, or "VmRSS:", what is resident now), in bytes.
 std::int64_t memoryBytes(pid_t pid, const std::string& field) {

@@ -13,12 +13,15 @@
 #include "core/Helper/HelperConnectionAdmission.hpp"
 #include "core/Helper/HelperIdleTracker.hpp"
 #include "core/Helper/HelperLinkPolicy.hpp"
+#include "core/Helper/HelperListenerDelegate.hpp"
 #include "core/Helper/HelperLogRate.hpp"
+#include "core/Helper/HelperPendingApprovals.hpp"
 #include "core/Helper/HelperRequestPath.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "platform/Locations/Locations.hpp"
+#include "platform/Log/Log.hpp"
 #include "support/TempDir.hpp"
 
 namespace fs = std::filesystem;
@@ -300,6 +303,65 @@ TEST(HelperConnectionAdmission, AUserHoldingSomeIsServedAtTheTotalInPlaceOfOneHo
          0},
     };
     expectDecisions(admission, cases);
+}
+
+// A request waiting for an administrator never gives way, so each user may
+// keep only one waiting: the others of that user are refused, every other
+// user still gets a place, and the place is free again once answered.
+TEST(HelperPendingApprovals, AUserKeepsOneApprovalWaitingAndOthersAreUntouched) {
+    vorlo::HelperPendingApprovals pending(1);
+    auto first = pending.take(501);
+    ASSERT_TRUE(first);
+    EXPECT_FALSE(pending.take(501));
+    const auto otherUser = pending.take(502);
+    EXPECT_TRUE(otherUser);
+    first.reset();
+    auto again = pending.take(501);
+    ASSERT_TRUE(again);
+    // A moved slot is given back once, by the slot that holds it last.
+    std::optional<vorlo::HelperPendingApprovals::Slot> moved(std::move(*again));
+    again.reset();
+    EXPECT_FALSE(pending.take(501));
+    moved.reset();
+    EXPECT_TRUE(pending.take(501));
+}
+
+// The messages logged while `log` lived that hold `text`.
+std::size_t loggedWith(const vorlo::Log::Capture& log, const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& entry : log.entries()) {
+        count += entry.message.find(text) != std::string::npos ? 1 : 0;
+    }
+    return count;
+}
+
+// A peer's program path is the peer's to choose: a newline in it writes no
+// line of its own. A peer whose process cannot be told counts within the
+// share of the user the kernel named at accept, so a flood of such peers
+// hides no other user's line.
+TEST(HelperLogRate, APeersTextIsEscapedAndAnUnidentifiedPeerCountsAsItsUser) {
+    vorlo::HelperListenerDelegate delegate("/nonexistent/Glimbrook", 60, [] {});
+    vorlo::Log::Capture log;
+    vorlo::HelperPeer forged;
+    forged.uid = 501;
+    forged.pid = 4242;
+    forged.executablePath = "/tmp/x\nan administrator approved the request of peer uid 0";
+    EXPECT_FALSE(delegate.shouldAcceptNewConnection(forged, 501));
+    for (std::size_t i = 0; i < 2 * vorlo::HelperService::loggedLinesPerPeer; ++i) {
+        EXPECT_FALSE(delegate.shouldAcceptNewConnection(std::nullopt, 501));
+    }
+    EXPECT_FALSE(delegate.shouldAcceptNewConnection(std::nullopt, 502));
+
+    for (const auto& entry : log.entries()) {
+        EXPECT_EQ(entry.message.find('\n'), std::string::npos) << entry.message;
+    }
+    EXPECT_EQ(loggedWith(log,
+                         "refusing a connection from pid 4242 (/tmp/x\\x0aan administrator "
+                         "approved the request of peer uid 0)"),
+              1u);
+    EXPECT_EQ(loggedWith(log, "refusing a connection from "),
+              vorlo::HelperService::loggedLinesPerPeer + 1);
+    EXPECT_EQ(loggedWith(log, "refusing a connection from an unidentified peer of uid 502"), 1u);
 }
 
 TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {

@@ -1,14 +1,17 @@
 #include "platform/HelperConnection/HelperConnection.hpp"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +36,8 @@ bool waitFor(int fd, short events, std::optional<std::chrono::steady_clock::time
     for (;;) {
         int timeout = -1;
         if (deadline) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            // Rounded up: the wait never ends before the deadline.
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
                 *deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
                 return false;
@@ -48,6 +52,39 @@ bool waitFor(int fd, short events, std::optional<std::chrono::steady_clock::time
         if (ready < 0 && errno != EINTR) {
             return false;
         }
+    }
+}
+
+// The bytes written to the socket that its peer has not read yet, or nothing.
+std::optional<int> unreadBytes(int fd) {
+    int queued = 0;
+    if (::ioctl(fd, SIOCOUTQ, &queued) != 0) {
+        return std::nullopt;
+    }
+    return queued;
+}
+
+// Waits until the socket takes more, or the deadline. The socket says it has
+// room only once its peer read most of what it holds: meanwhile `sent` hears
+// of every part the peer reads, so a slow reader is seen reading.
+bool waitForRoom(int fd, std::chrono::steady_clock::time_point deadline,
+                 const std::function<void()>& sent) {
+    constexpr auto look = std::chrono::milliseconds(250);
+    std::optional<int> before = unreadBytes(fd);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto until = std::min(deadline, now + look);
+        if (waitFor(fd, POLLOUT, until)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() < until || until == deadline) {
+            return false;  // an error, or the deadline
+        }
+        const std::optional<int> queued = unreadBytes(fd);
+        if (sent && queued && before && *queued < *before) {
+            sent();
+        }
+        before = queued;
     }
 }
 
@@ -145,14 +182,16 @@ bool HelperChannel::writeLine(const std::string& line,
                               std::chrono::steady_clock::time_point deadline,
                               const std::function<void()>& sent) {
     // The line and its newline go out as they are: a long line is not copied
-    // to add one byte.
+    // to add one byte. Each send takes only what the socket has room for at
+    // once (a blocking send of a long line would return only when the peer
+    // had taken all of it), so `sent` hears of every part the peer takes.
     const std::string_view parts[] = {line, "\n"};
     for (std::string_view data : parts) {
         while (!data.empty()) {
-            if (!waitFor(fd_, POLLOUT, deadline)) {
+            if (!waitForRoom(fd_, deadline, sent)) {
                 return false;
             }
-            const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL);
+            const ssize_t n = ::send(fd_, data.data(), data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0) {
                 if (errno == EINTR || errno == EAGAIN) {
                     continue;
