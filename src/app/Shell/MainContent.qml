@@ -183,5 +183,9 @@ CoverableRegion {
         anchors.fill: parent
     }
 
-    HeardResult { windowModel: content.windowModel }
+    HeardResult {}
+    Connections {
+        target: content.windowModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
 }
