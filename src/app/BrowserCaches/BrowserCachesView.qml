@@ -158,6 +158,9 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
                         TriStateCheckbox {
+                            // Its row is made anew on every change: the
+                            // new box of that browser keeps the focus.
+                            objectName: "browserCheck_" + browser.modelData.id
                             triState: browser.modelData.selected ? "all" : "none"
                             enabled: browser.modelData.eligible
                             anchors.verticalCenter: parent.verticalCenter

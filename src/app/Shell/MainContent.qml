@@ -184,6 +184,7 @@ CoverableRegion {
     }
 
     HeardResult {}
+    FocusSuccessor {}
     Connections {
         target: content.windowModel
         function onResultAppeared(result: string) { HeardResults.tell(result) }

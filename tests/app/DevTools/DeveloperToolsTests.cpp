@@ -21,6 +21,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Developer/DevScanFixture.hpp"
@@ -605,4 +606,36 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
     ExcludedPathsStore::resetForTesting();
     EXPECT_TRUE(ExcludedPathsStore::isExcluded(cache));
     QCoreApplication::removeTranslator(&words);
+}
+
+// Space on a card's open/close button keeps the focus there and changes its
+// expanded state, which a screen reader says of the focused button (it does
+// not say the button's new name).
+TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto expand = [&] {
+        return qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+            item("row_" + cardID("storefront")), QStringLiteral("projectExpand")));
+    };
+    ASSERT_NE(expand(), nullptr);
+    expand()->forceActiveFocus(Qt::TabFocusReason);
+    for (const bool expanded : {false, true, false}) {
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
+        const auto heard = vorlo::testing::focusedElement();
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(heard->name, expanded ? QStringLiteral("Collapse project")
+                                        : QStringLiteral("Expand project"));
+        EXPECT_TRUE(heard->has("expandable"));
+        EXPECT_EQ(heard->has("expanded"), expanded);
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        EXPECT_EQ_WITHIN(drawnRows().size(), expanded ? 7u : 9u, 2000);
+    }
 }

@@ -31,6 +31,7 @@
 #include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileKind.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -1392,6 +1393,37 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
     act(named(otherRow), QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(eventually(kept));
     EXPECT_EQ(text("sheetConfirm"), "Move 1 to Trash");
+}
+
+// In the duplicate cleanup each copy is named by its file and its folder,
+// and Space on the copy to keep keeps the focus on that copy, made anew with
+// its set, now checked.
+TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFileAndFolder) {
+    open();
+    scanKnownFiles();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(named("chip_duplicates"));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    vorlo::testing::waitForStillFrames(window_, 200);
+    click(named("keepOneOfEach"));
+    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    const auto& set = store().pendingDuplicateCleanup()->sets.front();
+    const LargeFile& other = set.suggestedKeeperID == film_.id ? copy_ : film_;
+    const QString otherRow = "copy_" + QString::fromStdString(other.id);
+    ASSERT_TRUE(eventually([&] { return shown(otherRow); }));
+    const auto heard = [&] { return QAccessible::queryAccessibleInterface(named(otherRow)); };
+    const QString folder =
+        QString::fromStdString(LargeFileDeletionConfirmSheet::folderOf(other));
+    EXPECT_EQ(heard()->text(QAccessible::Name),
+              QString::fromStdString(other.displayName()) + " in " + folder);
+    EXPECT_FALSE(heard()->state().checked);
+    named(otherRow)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(eventually([&] { return heard() != nullptr && heard()->state().checked; }));
+    QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
+    ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+    EXPECT_EQ(focused->objectName(), otherRow);
 }
 
 // A row's menu opens by right-click, by the Menu key and by Shift+F10, named

@@ -27,6 +27,7 @@
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
@@ -81,6 +82,7 @@ ApplicationWindow {
     AppCachesView { objectName: "appCachesView"; anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
     BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
+    FocusSuccessor {}
 }
 )";
 
@@ -616,6 +618,36 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
     screenshot(QStringLiteral("deletion-sheet-elevated-dark.png"));
     setDark(false);
     screenshot(QStringLiteral("deletion-sheet-elevated-light.png"));
+}
+
+// Ticking a browser and unticking it again from the keyboard keeps the focus
+// on its box, made anew with its row, with its ring, heard with its new state.
+TEST_F(Lists, TickingABrowserKeepsTheFocusOnItsBox) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    settle();
+    const QString name = QStringLiteral("browserCheck_org.mozilla.firefox");
+    named<QQuickItem>(name.toLatin1().constData())->forceActiveFocus(Qt::TabFocusReason);
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] {
+            return browserCaches_->canClearSelection() == ticked;
+        }));
+        settle();
+        QQuickItem* focused = vorlo::testing::shownFocusedControl(window_.get());
+        ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+        EXPECT_EQ(focused->objectName(), name);
+        EXPECT_TRUE(focused->property("visualFocus").toBool());
+        if (!bus) {
+            const auto heard = vorlo::testing::focusedElement();
+            ASSERT_TRUE(heard.has_value());
+            EXPECT_EQ(heard->name, QStringLiteral("Firefox"));
+            EXPECT_EQ(heard->has("checked"), ticked);
+        }
+    }
 }
 
 TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {
