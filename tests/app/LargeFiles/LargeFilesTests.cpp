@@ -29,6 +29,7 @@
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/ShownFocus.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
@@ -947,6 +948,27 @@ TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWi
     click(named("keepOneOfEach"));
     EXPECT_FALSE(store().pendingDuplicateCleanup().has_value());
     screenshots("duplicate-finder-no-set");
+}
+
+// The Duplicate File Finder's scan ends once its copies are checked: it is
+// told once, with the count the page then shows, never the empty count the
+// page had while the check ran.
+TEST_F(LargeFilesWindow, TheDuplicateFindersScanIsToldWithTheCopiesItFound) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open();
+    click(named("navRow_duplicates"));
+    ASSERT_TRUE(eventually([&] { return text("pageTitle") == "Duplicate File Finder"; }));
+    vorlo::testing::ShownNotifications told;
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return !told.names().isEmpty(); }));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    ASSERT_EQ(told.names().size(), 1) << told.names().join(" | ").toStdString();
+    const QString subtitle = text("pageSubtitle");
+    EXPECT_TRUE(subtitle.startsWith(QStringLiteral("2 files"))) << subtitle.toStdString();
+    EXPECT_TRUE(told.names().front().startsWith(subtitle)) << told.names().front().toStdString();
 }
 
 // The same on the real walk and comparison of the disk: a size change whose
