@@ -19,6 +19,11 @@ Rectangle {
     Component.onCompleted: viewModel.refresh()
     onVisibleChanged: if (visible) viewModel.refresh()
 
+    Connections {
+        target: tab.viewModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
+
     // Tab scrolls whatever it reaches into sight.
     FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
@@ -79,7 +84,7 @@ Rectangle {
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
+                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refreshAndTell() }
                     VorloButton { objectName: "selectAllBrowsers"; text: "Select All"; role: "secondary"; enabled: tab.viewModel.canSelectAll; onClicked: tab.viewModel.selectAll() }
                     VorloButton { objectName: "clearBrowserSelection"; text: "Clear Selection"; role: "secondary"; enabled: tab.viewModel.canClearSelection; onClicked: tab.viewModel.clearSelection() }
                 }
@@ -130,7 +135,7 @@ Rectangle {
             Text {
                 objectName: "noBrowsers"
                 visible: tab.viewModel.browsers.length === 0
-                text: "No installed browsers were found."
+                text: tab.viewModel.noBrowsersText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 font: Theme.fonts.body

@@ -26,8 +26,9 @@ void AccessibleExpansion::setEnabled(bool enabled) {
 }
 
 const AccessibleExpansion* AccessibleExpansion::of(const QQuickItem* item) {
-    return item != nullptr ? item->findChild<AccessibleExpansion*>(QString(), Qt::FindDirectChildrenOnly)
-                           : nullptr;
+    return item != nullptr
+               ? item->findChild<AccessibleExpansion*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
 }
 
 void AccessibleExpansion::announce() {

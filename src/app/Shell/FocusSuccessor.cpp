@@ -88,8 +88,7 @@ void FocusSuccessor::handOver() {
         return;
     }
     QQuickItem* focused = window_->activeFocusItem();
-    QQuickItem* next = isShownControl(focused) ? nullptr
-                                               : successor(window_->contentItem(), name_);
+    QQuickItem* next = isShownControl(focused) ? nullptr : successor(window_->contentItem(), name_);
     if (next != nullptr || isShownControl(focused) || --framesLeft_ <= 0) {
         disconnect(frameWatch_);
         frameWatch_ = {};

@@ -9,7 +9,8 @@ void HeardResults::tell(const QString& result) {
         return;
     }
     // Queued, so the line that shows the result is drawn before it is told.
-    QMetaObject::invokeMethod(this, [this, result] { emit told(result); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, result] { emit told(result); }, Qt::QueuedConnection);
 }
 
 }  // namespace vorlo

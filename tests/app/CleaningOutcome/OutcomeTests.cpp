@@ -426,13 +426,27 @@ TEST_F(OutcomeOverlayTest, AnOutcomeEnteredWhileItsSequenceRunsSaysWhatTheScreen
         QString stale;      // what the passing frame shows and must not be said
     };
     const std::vector<Case> cases = {
-        {"all moved", 2 * GB, {}, 3, QStringLiteral("2 GB"), QStringLiteral("outcomeSubtitle"),
+        {"all moved",
+         2 * GB,
+         {},
+         3,
+         QStringLiteral("2 GB"),
+         QStringLiteral("outcomeSubtitle"),
          QStringLiteral("of 2 GB")},
-        {"one failure", 0, {failed("Slack Cache", CleanFailureReason::inUse)}, 0,
-         QStringLiteral("Couldn't remove Slack Cache"), QStringLiteral("outcomeHeaderSubtitle"),
+        {"one failure",
+         0,
+         {failed("Slack Cache", CleanFailureReason::inUse)},
+         0,
+         QStringLiteral("Couldn't remove Slack Cache"),
+         QStringLiteral("outcomeHeaderSubtitle"),
          QStringLiteral("Cleaning")},
-        {"nothing left", 0, {}, 0, QStringLiteral("Nothing left to clean"),
-         QStringLiteral("outcomeHeaderSubtitle"), QStringLiteral("Cleaning")},
+        {"nothing left",
+         0,
+         {},
+         0,
+         QStringLiteral("Nothing left to clean"),
+         QStringLiteral("outcomeHeaderSubtitle"),
+         QStringLiteral("Cleaning")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,7 +454,8 @@ TEST_F(OutcomeOverlayTest, AnOutcomeEnteredWhileItsSequenceRunsSaysWhatTheScreen
                                              std::chrono::system_clock::now());
         session->completeRun(c.bytes, 0.1, c.failures, c.moved, 0);
         present(session);
-        ASSERT_TRUE(eventually([&] { return named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        ASSERT_TRUE(
+            eventually([&] { return named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
         advance(10ms, 0);
         QQuickItem* focused = window_->activeFocusItem();
         ASSERT_NE(focused, nullptr);

@@ -627,12 +627,11 @@ TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
     expand()->forceActiveFocus(Qt::TabFocusReason);
     for (const bool expanded : {false, true, false}) {
         SCOPED_TRACE(expanded ? "expanded" : "collapsed");
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
         const auto heard = vorlo::testing::focusedElement();
         ASSERT_TRUE(heard.has_value());
-        EXPECT_EQ(heard->name, expanded ? QStringLiteral("Collapse project")
-                                        : QStringLiteral("Expand project"));
+        EXPECT_EQ(heard->name,
+                  expanded ? QStringLiteral("Collapse project") : QStringLiteral("Expand project"));
         EXPECT_TRUE(heard->has("expandable"));
         EXPECT_EQ(heard->has("expanded"), expanded);
         QTest::keyClick(window_.get(), Qt::Key_Space);

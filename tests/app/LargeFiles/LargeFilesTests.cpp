@@ -32,10 +32,10 @@
 #include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
-#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileKind.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -1435,8 +1435,7 @@ TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFil
     const QString otherRow = "copy_" + QString::fromStdString(other.id);
     ASSERT_TRUE(eventually([&] { return shown(otherRow); }));
     const auto heard = [&] { return QAccessible::queryAccessibleInterface(named(otherRow)); };
-    const QString folder =
-        QString::fromStdString(LargeFileDeletionConfirmSheet::folderOf(other));
+    const QString folder = QString::fromStdString(LargeFileDeletionConfirmSheet::folderOf(other));
     EXPECT_EQ(heard()->text(QAccessible::Name),
               QString::fromStdString(other.displayName()) + " in " + folder);
     EXPECT_FALSE(heard()->state().checked);

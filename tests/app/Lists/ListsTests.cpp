@@ -29,6 +29,7 @@
 #include "app/Shell/ThemeViewModel.hpp"
 #include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -83,6 +84,7 @@ ApplicationWindow {
     BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
     FocusSuccessor {}
+    HeardResult {}
 }
 )";
 
@@ -633,9 +635,7 @@ TEST_F(Lists, TickingABrowserKeepsTheFocusOnItsBox) {
     for (const bool ticked : {true, false}) {
         SCOPED_TRACE(ticked ? "ticked" : "unticked");
         QTest::keyClick(window_.get(), Qt::Key_Space);
-        ASSERT_TRUE(waitUntil([&] {
-            return browserCaches_->canClearSelection() == ticked;
-        }));
+        ASSERT_TRUE(waitUntil([&] { return browserCaches_->canClearSelection() == ticked; }));
         settle();
         QQuickItem* focused = vorlo::testing::shownFocusedControl(window_.get());
         ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
@@ -648,6 +648,31 @@ TEST_F(Lists, TickingABrowserKeepsTheFocusOnItsBox) {
             EXPECT_EQ(heard->has("checked"), ticked);
         }
     }
+}
+
+// Refresh, the focus staying on it, is told as it ends with what the list
+// then shows: each browser with its cache folders, each press again.
+TEST_F(Lists, ARefreshIsToldWithTheBrowsersItLists) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(waitUntil([] { return QAccessible::isActive(); }, 10000));
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    settle();
+    vorlo::testing::ShownNotifications told;
+    const QString listed = QStringLiteral(
+        "Firefox, 2 cache folder(s); Google Chrome, 1 cache folder(s); "
+        "Safari, No accessible cache folders found");
+    click(named<QQuickItem>("refreshButton"));
+    EXPECT_TRUE(waitUntil([&] { return told.names() == QStringList{listed}; }))
+        << told.names().join(" | ").toStdString();
+    browsers_.pop_back();
+    click(named<QQuickItem>("refreshButton"));
+    const QString fewer =
+        QStringLiteral("Firefox, 2 cache folder(s); Google Chrome, 1 cache folder(s)");
+    EXPECT_TRUE(waitUntil([&] {
+        return told.names() == QStringList({listed, fewer});
+    })) << told.names().join(" | ").toStdString();
 }
 
 TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {

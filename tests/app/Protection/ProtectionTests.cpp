@@ -19,8 +19,8 @@
 #include "app/RAMTools/RAMToolsViewModel.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
-#include "app/WindowTestFixture.hpp"
 #include "app/ShownNotifications.hpp"
+#include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/FileReveal/FileReveal.hpp"
@@ -518,7 +518,7 @@ TEST_F(ProtectionWindow, AnswersThatAppearUnderTheirButtonsAreToldAsTheyShow) {
         SCOPED_TRACE(button);
         const char* line = std::string_view(button) == "checkKeyboard"    ? "keyboardResult"
                            : std::string_view(button) == "openLoginItems" ? "loginItemsNote"
-                                                                           : "protectionMessage";
+                                                                          : "protectionMessage";
         clickItem(window_.get(), item(button));
         EXPECT_TRUE_WITHIN(shown(line) && !text(line).isEmpty(), 8000);
         expected.append(text(line));

@@ -76,8 +76,8 @@ std::string DuplicateCleanupSheet::setTitle(const DuplicateCopySet& set) {
 }
 
 std::string DuplicateCleanupSheet::copyLabel(const LargeFile& copy) {
-    return Bundle::localizedFormat("%@ in %@", {copy.displayName(),
-                                                LargeFileDeletionConfirmSheet::folderOf(copy)});
+    return Bundle::localizedFormat(
+        "%@ in %@", {copy.displayName(), LargeFileDeletionConfirmSheet::folderOf(copy)});
 }
 
 std::string DuplicateCleanupSheet::setSize(const DuplicateCopySet& set) {
