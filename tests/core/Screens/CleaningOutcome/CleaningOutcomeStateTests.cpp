@@ -295,7 +295,9 @@ TEST_F(CleaningOutcomeStateTest, TheHeardOutcomeIsTheSettledOneFromTheSequencesF
         {"figure", 2 * GB, {}, HeaderKind::figure},
         {"failed", 0, {failed("Slack", Reason::inUse)}, HeaderKind::failed},
         {"kept", 0, {failed("Mail", Reason::safetySkipped)}, HeaderKind::keptForSafety},
-        {"administrator", 0, {failed("Zoom", Reason::needsAdministrator)},
+        {"administrator",
+         0,
+         {failed("Zoom", Reason::needsAdministrator)},
          HeaderKind::administrator},
     };
     for (const Case& c : cases) {
