@@ -638,3 +638,71 @@ TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
         EXPECT_EQ_WITHIN(drawnRows().size(), expanded ? 7u : 9u, 2000);
     }
 }
+
+namespace {
+
+// The checked states announced for the node of one name while one of these
+// lives, as a screen reader is told them: each change of its checked state,
+// with the state it then has.
+class AnnouncedCheckStates {
+  public:
+    explicit AnnouncedCheckStates(const QString& name) {
+        told().clear();
+        watched() = name;
+        previous_ = QAccessible::installUpdateHandler(&record);
+    }
+    ~AnnouncedCheckStates() { QAccessible::installUpdateHandler(previous_); }
+    AnnouncedCheckStates(const AnnouncedCheckStates&) = delete;
+    AnnouncedCheckStates& operator=(const AnnouncedCheckStates&) = delete;
+    const std::vector<bool>& states() const { return told(); }
+
+  private:
+    static std::vector<bool>& told() {
+        static std::vector<bool> states;
+        return states;
+    }
+    static QString& watched() {
+        static QString name;
+        return name;
+    }
+    static void record(QAccessibleEvent* event) {
+        if (event->type() != QAccessible::StateChanged ||
+            !static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked) {
+            return;
+        }
+        QAccessibleInterface* node = event->accessibleInterface();
+        if (node != nullptr && node->text(QAccessible::Name) == watched()) {
+            told().push_back(node->state().checked);
+        }
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+}  // namespace
+
+// Space on a card's "Select all" box keeps the focus there, and its new
+// state is announced once each time, which a screen reader says of the
+// focused box.
+TEST_F(DeveloperToolsWindow, ACardsSelectAllBoxAnnouncesItsNewState) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto* box = qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+        item("row_" + cardID("storefront")), QStringLiteral("projectCheckbox")));
+    ASSERT_NE(box, nullptr);
+    box->forceActiveFocus(Qt::TabFocusReason);
+    AnnouncedCheckStates announced(QStringLiteral("Select all storefront items"));
+    std::vector<bool> expected;
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "cleared");
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        expected.push_back(selected);
+        EXPECT_EQ_WITHIN(announced.states(), expected, 2000);
+        EXPECT_EQ(window_->activeFocusItem(), box);
+        EXPECT_EQ(store_->scanSelection().artifactIDs.empty(), !selected);
+    }
+}
