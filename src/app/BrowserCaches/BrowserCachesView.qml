@@ -19,6 +19,11 @@ Rectangle {
     Component.onCompleted: viewModel.refresh()
     onVisibleChanged: if (visible) viewModel.refresh()
 
+    Connections {
+        target: tab.viewModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
+
     // Tab scrolls whatever it reaches into sight.
     FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {
@@ -81,7 +86,7 @@ Rectangle {
                 Row {
                     spacing: 8
                     anchors.verticalCenter: parent.verticalCenter
-                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refresh() }
+                    VorloButton { id: refreshButton; objectName: "refreshButton"; text: "Refresh"; role: "secondary"; onClicked: tab.viewModel.refreshAndTell() }
                     VorloButton { objectName: "selectAllBrowsers"; text: "Select All"; role: "secondary"; enabled: tab.viewModel.canSelectAll; onClicked: tab.viewModel.selectAll() }
                     VorloButton { objectName: "clearBrowserSelection"; text: "Clear Selection"; role: "secondary"; enabled: tab.viewModel.canClearSelection; onClicked: tab.viewModel.clearSelection() }
                 }
@@ -135,7 +140,7 @@ Rectangle {
                 textFormat: Text.PlainText
                 objectName: "noBrowsers"
                 visible: tab.viewModel.browsers.length === 0
-                text: "No installed browsers were found."
+                text: tab.viewModel.noBrowsersText
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 font: Theme.fonts.body
@@ -163,6 +168,9 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 12
                         TriStateCheckbox {
+                            // Its row is made anew on every change: the
+                            // new box of that browser keeps the focus.
+                            objectName: "browserCheck_" + browser.modelData.id
                             triState: browser.modelData.selected ? "all" : "none"
                             enabled: browser.modelData.eligible
                             anchors.verticalCenter: parent.verticalCenter

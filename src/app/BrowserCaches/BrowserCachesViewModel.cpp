@@ -26,6 +26,11 @@ QVariantList BrowserCachesViewModel::browsers() const {
     return list;
 }
 
+void BrowserCachesViewModel::refreshAndTell() {
+    state_.refresh();
+    emit resultAppeared(QString::fromStdString(state_.listedBrowsersLine()));
+}
+
 QString BrowserCachesViewModel::confirmationTitle() const {
     return QString::fromStdString(BrowserCachesState::confirmationTitle());
 }

@@ -26,6 +26,7 @@ class BrowserCachesViewModel : public QObject {
     Q_PROPERTY(QString confirmationButtonTitle READ confirmationButtonTitle CONSTANT)
     Q_PROPERTY(QString confirmationMessage READ confirmationMessage NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
+    Q_PROPERTY(QString noBrowsersText READ noBrowsersText CONSTANT)
     Q_PROPERTY(QVariantMap receipt READ receipt NOTIFY changed)
     Q_PROPERTY(bool hasReceipt READ hasReceipt NOTIFY changed)
 
@@ -50,7 +51,13 @@ class BrowserCachesViewModel : public QObject {
     bool hasReceipt() const { return state_.receipt().has_value(); }
     BrowserCachesState& state() { return state_; }
 
+    QString noBrowsersText() const {
+        return QString::fromStdString(BrowserCachesState::noBrowsersText());
+    }
+
     Q_INVOKABLE void refresh() { state_.refresh(); }
+    // The Refresh button: lists again and tells what it lists.
+    Q_INVOKABLE void refreshAndTell();
     Q_INVOKABLE void setSelected(const QString& id, bool selected);
     Q_INVOKABLE void selectAll() { state_.selectAll(); }
     Q_INVOKABLE void clearSelection() { state_.clearSelection(); }
@@ -62,6 +69,9 @@ class BrowserCachesViewModel : public QObject {
 
   signals:
     void changed();
+    // A result that appeared without the focus moving to it: the browsers a
+    // refresh listed.
+    void resultAppeared(const QString& result);
 
   private:
     BrowserCachesState state_;

@@ -13,8 +13,8 @@ namespace vorlo {
 // card, the notes, the footer's buttons and the support lines. `headerKind`
 // ("figure", "administrator", "failed", "keptForSafety", "nothingToClean") is
 // empty while there is no overlay. `spokenTitle` and `spokenLines` are what a
-// screen reader hears of it as the focus enters: its headline, and the lines
-// shown under it, in their order.
+// screen reader hears of it as the focus enters: the headline and the lines
+// the screen settles on, in their order.
 class CleaningOutcomeOverlayValue {
     Q_GADGET
     QML_VALUE_TYPE(cleaningOutcomeOverlayValue)

@@ -421,41 +421,21 @@ CleaningOutcomeOverlayValue CleaningOutcomeViewModel::makeView(
 }
 
 void CleaningOutcomeViewModel::speak(CleaningOutcomeOverlayValue& v) const {
-    const bool figure = v.headerKind == QStringLiteral("figure");
-    v.spokenTitle = figure ? formatBytes(v.displayedBytes) : v.outcomeTitle;
-    if (!v.isComplete) {
-        v.spokenLines = v.progressLabel;
-        return;
-    }
+    const auto heard = state_->heard();
     QStringList lines;
-    const auto add = [&lines](const QString& line) {
-        if (!line.isEmpty()) {
-            lines.append(line);
-        }
-    };
-    if (figure) {
-        add(v.subtitleText);
-        add(v.itemsCleanedLine);
-        add(v.comparisonLabel);
-        add(v.showsTimeTagline ? tr("done in ") + v.timeText : QString());
-    } else {
-        add(v.outcomeSubtitle);
-        add(v.outcomeNote);
+    for (const auto& line : heard.lines) {
+        lines.append(QString::fromStdString(line));
     }
-    add(v.reservesTrashDisclaimer ? trashDisclaimer() : QString());
-    add(v.showsOwnershipWarning ? ownershipWarning() : QString());
-    for (const QString& note : v.notes) {
-        add(note);
-    }
+    v.spokenTitle = QString::fromStdString(heard.title);
     v.spokenLines = lines.join(QStringLiteral(", "));
 }
 
 QString CleaningOutcomeViewModel::trashDisclaimer() const {
-    return tr("Empty your Trash to reclaim this space.");
+    return QString::fromStdString(CleaningOutcomeState::trashDisclaimer());
 }
 
 QString CleaningOutcomeViewModel::ownershipWarning() const {
-    return tr("Emptying the Trash may ask for your password.");
+    return QString::fromStdString(CleaningOutcomeState::ownershipWarning());
 }
 
 QVariantList CleaningOutcomeViewModel::confettiParticles() const {

@@ -200,6 +200,10 @@ Item {
             Accessible.role: Accessible.Button
             Accessible.name: card.expandLabel
             Accessible.description: card.expandValue
+            AccessibleExpansion {
+                enabled: !card.isFromLastScan
+                expanded: card.isExpanded
+            }
             Accessible.onPressAction: card.expandToggled(card.rowId)
             Keys.onSpacePressed: card.expandToggled(card.rowId)
             Keys.onReturnPressed: card.expandToggled(card.rowId)

@@ -76,7 +76,7 @@ LargeFileSheetFrame {
                             height: 40
                             activeFocusOnTab: true
                             Accessible.role: Accessible.RadioButton
-                            Accessible.name: modelData.folder + (modelData.syncs ? qsTr(", syncs with iCloud") : "")
+                            Accessible.name: modelData.label + (modelData.syncs ? qsTr(", syncs with iCloud") : "")
                             Accessible.description: modelData.keeper ? "Keeping" : "Moving to Trash"
                             Accessible.checked: modelData.keeper
                             Keys.onSpacePressed: sheet.keepChosen(setCard.modelData.id, modelData.id)

@@ -140,6 +140,8 @@ void LargeFileSheetsViewModel::refreshDuplicates() {
                 QVariantMap{{QStringLiteral("id"), ScanListValues::text(copy.id)},
                             {QStringLiteral("folder"),
                              ScanListValues::text(LargeFileDeletionConfirmSheet::folderOf(copy))},
+                            {QStringLiteral("label"),
+                             ScanListValues::text(DuplicateCleanupSheet::copyLabel(copy))},
                             {QStringLiteral("syncs"), copy.syncsWithICloud},
                             {QStringLiteral("keeper"), sheet.isKeeper(set, copy)}});
         }

@@ -28,6 +28,11 @@ Item {
         floor: page.y + page.height - (scroll.contentItem as Flickable).contentY + 12
     }
 
+    Connections {
+        target: view.viewModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
+
     // Tab scrolls whatever it reaches into sight.
     FocusInView { view: scroll.contentItem as Flickable }
     ScrollView {

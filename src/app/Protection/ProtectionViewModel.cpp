@@ -105,10 +105,12 @@ QString ProtectionViewModel::keyboardResult() const {
 }
 
 void ProtectionViewModel::startScan() {
+    toldMessage_.clear();
     state_.startScan();
 }
 
 void ProtectionViewModel::scanFolder(const QString& folder) {
+    toldMessage_.clear();
     const QUrl url(folder);
     state_.scanFolder((url.isLocalFile() ? url.toLocalFile() : folder).toStdString());
 }
@@ -140,6 +142,7 @@ void ProtectionViewModel::dismissReceipt() {
 void ProtectionViewModel::checkKeyboardListeners() {
     state_.checkKeyboardListeners(keyboards_);
     emit changed();
+    emit resultAppeared(keyboardResult());
 }
 
 void ProtectionViewModel::openLoginItems() {
@@ -151,6 +154,9 @@ void ProtectionViewModel::openLoginItems() {
             loginItemsNote_ =
                 taken ? QString() : protectionText(DesktopHandOff::folderNotShownNote(folder));
             emit changed();
+            if (!loginItemsNote_.isEmpty()) {
+                emit resultAppeared(loginItemsNote_);
+            }
         }));
 }
 
@@ -191,6 +197,13 @@ void ProtectionViewModel::refresh() {
         clock_.stop();
     }
     emit changed();
+    const QString shown = model_.isScanning() ? QString() : message();
+    if (shown != toldMessage_) {
+        toldMessage_ = shown;
+        if (!shown.isEmpty()) {
+            emit resultAppeared(shown);
+        }
+    }
 }
 
 }  // namespace vorlo

@@ -97,6 +97,10 @@ class ProtectionViewModel final : public QObject {
   signals:
     void changed();
     void timingChanged();
+    // A result that appeared without the focus moving to it: the message a
+    // scan ended or failed to start with, the keyboard check's answer, the
+    // startup-items note.
+    void resultAppeared(const QString& result);
 
   private:
     void refresh();
@@ -112,6 +116,8 @@ class ProtectionViewModel final : public QObject {
     QString timingText_;
     bool timingComplete_ = false;
     QString loginItemsNote_;
+    // The scan message last told, so each new one is told once.
+    QString toldMessage_;
     QTimer clock_;
     CoalescedRefresh refreshLater_;
     Subscription modelToken_;

@@ -19,6 +19,11 @@ Item {
         closed()
     }
 
+    Connections {
+        target: sheet.viewModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.scrim
@@ -36,8 +41,9 @@ Item {
         border.color: Theme.colors.borderSubtle
         Accessible.role: Accessible.Dialog
         Accessible.name: qsTr("RAM Booster")
-        // The result of its last action, said as the focus enters it.
-        Accessible.description: sheet.viewModel.message
+        // The figures and the result of its last action, said as the focus
+        // enters it.
+        Accessible.description: sheet.viewModel.heardLines
         MouseArea { anchors.fill: parent }
         Keys.onEscapePressed: sheet.close()
         Keys.onReturnPressed: sheet.close()
@@ -209,9 +215,9 @@ Item {
                 width: parent.width
                 wrapMode: Text.WordWrap
                 text: sheet.viewModel.message
-                // The result of a press, which comes after it: a screen
-                // reader says a notification as it shows.
-                Accessible.role: Accessible.Notification
+                // The result of a press, which comes after it: told as it
+                // shows through the shell's notification line.
+                Accessible.role: Accessible.StaticText
                 Accessible.name: text
                 font: Theme.fonts.body
                 color: Theme.colors.textSecondary

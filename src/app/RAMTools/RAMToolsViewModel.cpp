@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPixmapCache>
 #include <QQuickWindow>
+#include <QStringList>
 
 #include "core/Utilities/InMemoryImageCaches.hpp"
 #include "platform/ProcessTable/ProcessTable.hpp"
@@ -48,6 +49,14 @@ QString RAMToolsViewModel::message() const {
     return state_.message() ? QString::fromStdString(*state_.message()) : QString();
 }
 
+QString RAMToolsViewModel::heardLines() const {
+    QStringList lines{QString::fromStdString(state_.figuresLine())};
+    if (!message().isEmpty()) {
+        lines.append(message());
+    }
+    return lines.join(QStringLiteral(", "));
+}
+
 QString RAMToolsViewModel::pendingQuitName() const {
     const auto& pending = state_.pendingQuit();
     return pending ? QString::fromStdString(pending->name) : QString();
@@ -66,11 +75,13 @@ void RAMToolsViewModel::disappear() {
 void RAMToolsViewModel::refresh() {
     state_.refresh();
     publish();
+    emit resultAppeared(QString::fromStdString(state_.figuresLine()));
 }
 
 void RAMToolsViewModel::clearCache() {
     state_.clearCache();
     publish();
+    emit resultAppeared(message());
 }
 
 void RAMToolsViewModel::askToQuit(const QString& pid) {
@@ -81,6 +92,7 @@ void RAMToolsViewModel::askToQuit(const QString& pid) {
 void RAMToolsViewModel::requestQuit() {
     state_.requestQuit();
     publish();
+    emit resultAppeared(message());
 }
 
 void RAMToolsViewModel::closeQuitDialog() {
@@ -90,7 +102,8 @@ void RAMToolsViewModel::closeQuitDialog() {
 
 void RAMToolsViewModel::watchForEndedApps() {
     if (state_.hasListedAppEnded([](int pid) { return ProcessTable::live().isAlive(pid); })) {
-        refresh();
+        state_.refresh();
+        publish();
     }
 }
 

@@ -23,6 +23,9 @@ class RAMToolsViewModel final : public QObject {
     Q_PROPERTY(QObject* apps READ apps CONSTANT)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(QString pendingQuitName READ pendingQuitName NOTIFY changed)
+    // What a screen reader hears as the focus enters the sheet: the figures,
+    // then the last message.
+    Q_PROPERTY(QString heardLines READ heardLines NOTIFY changed)
 
   public:
     explicit RAMToolsViewModel(RAMToolsState::Effects effects, QObject* parent = nullptr);
@@ -31,6 +34,7 @@ class RAMToolsViewModel final : public QObject {
     QObject* apps() { return &apps_; }
     QString message() const;
     QString pendingQuitName() const;
+    QString heardLines() const;
 
     RAMToolsState& state() { return state_; }
     // The live effects: the kernel's figures, the desktop's apps and the
@@ -48,6 +52,9 @@ class RAMToolsViewModel final : public QObject {
 
   signals:
     void changed();
+    // A result that appeared without the focus moving to it: the figures a
+    // refresh read, the message of a clear or a quit request.
+    void resultAppeared(const QString& result);
 
   private:
     void publish();

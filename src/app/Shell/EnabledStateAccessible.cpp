@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <mutex>
 
+#include "app/Shell/AccessibleExpansion.hpp"
 #include "app/Shell/CoverableRegion.hpp"
 #include "app/Shell/ShowingStateNotifier.hpp"
 
@@ -47,9 +48,18 @@ QAccessibleInterface* EnabledStateAccessible::create(const QString& className, Q
 
 QAccessible::State EnabledStateAccessible::state() const {
     QAccessible::State state = DistinctActionsAccessible::state();
-    if (!beingDestroyed() && !item()->isEnabled()) {
+    if (beingDestroyed()) {
+        return state;
+    }
+    if (!item()->isEnabled()) {
         state.disabled = true;
         state.focusable = false;
+    }
+    if (const auto* expansion = AccessibleExpansion::of(item());
+        expansion != nullptr && expansion->enabled()) {
+        state.expandable = true;
+        state.expanded = expansion->expanded();
+        state.collapsed = !expansion->expanded();
     }
     return state;
 }

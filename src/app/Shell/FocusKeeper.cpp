@@ -3,6 +3,8 @@
 #include <QQuickWindow>
 #include <algorithm>
 
+#include "app/Shell/FocusSuccessor.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -68,8 +70,8 @@ void FocusKeeper::watch(QQuickItem* item) {
     for (QQuickItem* above = item->parentItem(); above != nullptr; above = above->parentItem()) {
         holders_.emplace_back(above);
     }
-    const QVariant reason = item->property("focusReason");
-    reason_ = reason.isValid() ? static_cast<Qt::FocusReason>(reason.toInt()) : Qt::TabFocusReason;
+    watchedName_ = item->objectName();
+    reason_ = FocusSuccessor::reasonOf(item);
     hiddenWatch_ = connect(item, &QQuickItem::visibleChanged, this, &FocusKeeper::watchedHidden);
     goneWatch_ = connect(item, &QObject::destroyed, this, &FocusKeeper::watchedGone);
 }
@@ -121,6 +123,12 @@ void FocusKeeper::handOver() {
     }
     if (restsOnShownControl()) {
         pending_ = false;
+        return;
+    }
+    // A control made anew (a row of a rebuilt list) keeps it.
+    if (QQuickItem* same = FocusSuccessor::successor(region(), watchedName_)) {
+        pending_ = false;
+        same->forceActiveFocus(reason_);
         return;
     }
     if (QQuickItem* first = firstControl()) {

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QPointer>
 #include <QQuickItem>
+#include <QString>
 #include <vector>
 
 namespace vorlo {
@@ -48,6 +49,8 @@ class FocusKeeper : public QQuickItem {
     std::vector<QPointer<QQuickItem>> holders_;
     QMetaObject::Connection hiddenWatch_;
     QMetaObject::Connection goneWatch_;
+    // Its object name, by which a control made in its place is known.
+    QString watchedName_;
     Qt::FocusReason reason_ = Qt::TabFocusReason;
     bool pending_ = false;
 };

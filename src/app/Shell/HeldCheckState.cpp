@@ -1,5 +1,7 @@
 #include "app/Shell/HeldCheckState.hpp"
 
+#include <QAccessible>
+
 namespace vorlo {
 
 namespace {
@@ -41,7 +43,22 @@ void HeldCheckState::setState(int state) {
     }
     state_ = state;
     show();
+    announce();
     emit stateChanged();
+}
+
+// Qt Quick of this version announces no change of a check box's state, so a
+// screen reader would not say the focused box's new state: the state the
+// owner gave is announced here, once per change.
+void HeldCheckState::announce() {
+    if (control_ == nullptr || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessible::State changed;
+    changed.checked = true;
+    changed.checkStateMixed = true;
+    QAccessibleStateChangeEvent event(control_, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 int HeldCheckState::shown() const {

@@ -42,6 +42,7 @@ class HeldCheckState : public QObject {
   private:
     int shown() const;
     void show();
+    void announce();
 
     QPointer<QObject> control_;
     QMetaProperty property_;

@@ -184,5 +184,10 @@ CoverableRegion {
         anchors.fill: parent
     }
 
-    HeardResult { windowModel: content.windowModel }
+    HeardResult {}
+    FocusSuccessor {}
+    Connections {
+        target: content.windowModel
+        function onResultAppeared(result: string) { HeardResults.tell(result) }
+    }
 }

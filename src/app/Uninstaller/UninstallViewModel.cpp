@@ -293,7 +293,7 @@ QVariantMap UninstallViewModel::appValues(const AppRowCache::Inputs& inputs) con
         {QStringLiteral("tileLabel"),
          QString::fromStdString(AppTile::accessibilityLabel(app, size, activity))},
         {QStringLiteral("accessibleValue"),
-         QString::fromStdString(AppListRow::accessibilityValue(selected, fromLastScan))},
+         QString::fromStdString(AppListRow::accessibilityValue(fromLastScan))},
         {QStringLiteral("rowHelp"),
          fromLastScan ? lastScanHelp() : QString::fromStdString(app.name)},
         {QStringLiteral("tileHelp"),

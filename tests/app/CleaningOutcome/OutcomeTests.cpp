@@ -405,6 +405,88 @@ TEST_F(OutcomeOverlayTest, TheOutcomeIsADialogThatSaysItsLinesAsTheFocusEntersDo
     session_.reset();
 }
 
+// A clean that ended before its overlay showed (a review's or a sheet's) is
+// entered while its figure still counts up: the dialog already says the
+// outcome the screen settles on, for a figure and for an outcome header, and
+// says it unchanged once the screen shows it, each said line a shown one.
+TEST_F(OutcomeOverlayTest, AnOutcomeEnteredWhileItsSequenceRunsSaysWhatTheScreenSettlesOn) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    struct Case {
+        const char* what;
+        std::int64_t bytes;
+        std::vector<CleanFailureItem> failures;
+        std::int64_t moved;
+        QString title;
+        QString shownLine;  // the object whose text the dialog must say
+        QString stale;      // what the passing frame shows and must not be said
+    };
+    const std::vector<Case> cases = {
+        {"all moved",
+         2 * GB,
+         {},
+         3,
+         QStringLiteral("2 GB"),
+         QStringLiteral("outcomeSubtitle"),
+         QStringLiteral("of 2 GB")},
+        {"one failure",
+         0,
+         {failed("Slack Cache", CleanFailureReason::inUse)},
+         0,
+         QStringLiteral("Couldn't remove Slack Cache"),
+         QStringLiteral("outcomeHeaderSubtitle"),
+         QStringLiteral("Cleaning")},
+        {"nothing left",
+         0,
+         {},
+         0,
+         QStringLiteral("Nothing left to clean"),
+         QStringLiteral("outcomeHeaderSubtitle"),
+         QStringLiteral("Cleaning")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto session = DeletionSession::live(std::max<std::int64_t>(c.bytes, GB), 3,
+                                             std::chrono::system_clock::now());
+        session->completeRun(c.bytes, 0.1, c.failures, c.moved, 0);
+        present(session);
+        ASSERT_TRUE(
+            eventually([&] { return named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        advance(10ms, 0);
+        QQuickItem* focused = window_->activeFocusItem();
+        ASSERT_NE(focused, nullptr);
+        EXPECT_TRUE(named(QStringLiteral("outcomeDialog")) == focused ||
+                    named(QStringLiteral("outcomeDialog"))->isAncestorOf(focused));
+        const auto entered = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(entered.has_value());
+        const auto early = vorlo::testing::heardDialog(*entered, c.title);
+        ASSERT_TRUE(early.found) << vorlo::testing::shownDialogs(*entered).toStdString();
+        EXPECT_FALSE(early.description.contains(c.stale)) << early.description.toStdString();
+
+        advance(3s, 900);
+        const auto settled = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(settled.has_value());
+        const auto late = vorlo::testing::heardDialog(*settled, c.title);
+        ASSERT_TRUE(late.found) << vorlo::testing::shownDialogs(*settled).toStdString();
+        EXPECT_EQ(late.description, early.description);
+        const QString line = text(c.shownLine);
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_TRUE(early.description.contains(line))
+            << line.toStdString() << " in " << early.description.toStdString();
+
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+        ASSERT_TRUE(
+            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        session_.reset();
+    }
+}
+
 // The deletion sheet is a dialog named by its question that says its message
 // and total as the focus enters, and Tab walks its candidates one by one,
 // each heard by its name, before its buttons.

@@ -21,6 +21,7 @@
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Developer/DevScanFixture.hpp"
@@ -605,4 +606,103 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
     ExcludedPathsStore::resetForTesting();
     EXPECT_TRUE(ExcludedPathsStore::isExcluded(cache));
     QCoreApplication::removeTranslator(&words);
+}
+
+// Space on a card's open/close button keeps the focus there and changes its
+// expanded state, which a screen reader says of the focused button (it does
+// not say the button's new name).
+TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto expand = [&] {
+        return qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+            item("row_" + cardID("storefront")), QStringLiteral("projectExpand")));
+    };
+    ASSERT_NE(expand(), nullptr);
+    expand()->forceActiveFocus(Qt::TabFocusReason);
+    for (const bool expanded : {false, true, false}) {
+        SCOPED_TRACE(expanded ? "expanded" : "collapsed");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
+        const auto heard = vorlo::testing::focusedElement();
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(heard->name,
+                  expanded ? QStringLiteral("Collapse project") : QStringLiteral("Expand project"));
+        EXPECT_TRUE(heard->has("expandable"));
+        EXPECT_EQ(heard->has("expanded"), expanded);
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        EXPECT_EQ_WITHIN(drawnRows().size(), expanded ? 7u : 9u, 2000);
+    }
+}
+
+namespace {
+
+// The checked states announced for the node of one name while one of these
+// lives, as a screen reader is told them: each change of its checked state,
+// with the state it then has.
+class AnnouncedCheckStates {
+  public:
+    explicit AnnouncedCheckStates(const QString& name) {
+        told().clear();
+        watched() = name;
+        previous_ = QAccessible::installUpdateHandler(&record);
+    }
+    ~AnnouncedCheckStates() { QAccessible::installUpdateHandler(previous_); }
+    AnnouncedCheckStates(const AnnouncedCheckStates&) = delete;
+    AnnouncedCheckStates& operator=(const AnnouncedCheckStates&) = delete;
+    const std::vector<bool>& states() const { return told(); }
+
+  private:
+    static std::vector<bool>& told() {
+        static std::vector<bool> states;
+        return states;
+    }
+    static QString& watched() {
+        static QString name;
+        return name;
+    }
+    static void record(QAccessibleEvent* event) {
+        if (event->type() != QAccessible::StateChanged ||
+            !static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked) {
+            return;
+        }
+        QAccessibleInterface* node = event->accessibleInterface();
+        if (node != nullptr && node->text(QAccessible::Name) == watched()) {
+            told().push_back(node->state().checked);
+        }
+    }
+    QAccessible::UpdateHandler previous_ = nullptr;
+};
+
+}  // namespace
+
+// Space on a card's "Select all" box keeps the focus there, and its new
+// state is announced once each time, which a screen reader says of the
+// focused box.
+TEST_F(DeveloperToolsWindow, ACardsSelectAllBoxAnnouncesItsNewState) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    auto* box = qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+        item("row_" + cardID("storefront")), QStringLiteral("projectCheckbox")));
+    ASSERT_NE(box, nullptr);
+    box->forceActiveFocus(Qt::TabFocusReason);
+    AnnouncedCheckStates announced(QStringLiteral("Select all storefront items"));
+    std::vector<bool> expected;
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected ? "selected" : "cleared");
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        expected.push_back(selected);
+        EXPECT_EQ_WITHIN(announced.states(), expected, 2000);
+        EXPECT_EQ(window_->activeFocusItem(), box);
+        EXPECT_EQ(store_->scanSelection().artifactIDs.empty(), !selected);
+    }
 }

@@ -32,11 +32,13 @@
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/ShownFocus.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/LargeFiles/LargeFileFilters.hpp"
 #include "core/LargeFiles/LargeFileKind.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
+#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Store/VorloStore.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -954,6 +956,27 @@ TEST_F(LargeFilesWindow, TheDuplicateFinderCountsWhatItListsAndOffersNoCleanupWi
     screenshots("duplicate-finder-no-set");
 }
 
+// The Duplicate File Finder's scan ends once its copies are checked: it is
+// told once, with the count the page then shows, never the empty count the
+// page had while the check ran.
+TEST_F(LargeFilesWindow, TheDuplicateFindersScanIsToldWithTheCopiesItFound) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open();
+    click(named("navRow_duplicates"));
+    ASSERT_TRUE(eventually([&] { return text("pageTitle") == "Duplicate File Finder"; }));
+    vorlo::testing::ShownNotifications told;
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return !told.names().isEmpty(); }));
+    vorlo::testing::waitForStillFrames(window_, 300);
+    ASSERT_EQ(told.names().size(), 1) << told.names().join(" | ").toStdString();
+    const QString subtitle = text("pageSubtitle");
+    EXPECT_TRUE(subtitle.startsWith(QStringLiteral("2 files"))) << subtitle.toStdString();
+    EXPECT_TRUE(told.names().front().startsWith(subtitle)) << told.names().front().toStdString();
+}
+
 // The same on the real walk and comparison of the disk: a size change whose
 // new scan brings back the rows the old one showed, and two hundred more
 // copies of one file, draws every row in sight whole, none of them left
@@ -1398,6 +1421,36 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
     act(named(otherRow), QAccessibleActionInterface::toggleAction());
     EXPECT_TRUE(eventually(kept));
     EXPECT_EQ(text("sheetConfirm"), "Move 1 to Trash");
+}
+
+// In the duplicate cleanup each copy is named by its file and its folder,
+// and Space on the copy to keep keeps the focus on that copy, made anew with
+// its set, now checked.
+TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFileAndFolder) {
+    open();
+    scanKnownFiles();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click(named("chip_duplicates"));
+    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+    vorlo::testing::waitForStillFrames(window_, 200);
+    click(named("keepOneOfEach"));
+    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    const auto& set = store().pendingDuplicateCleanup()->sets.front();
+    const LargeFile& other = set.suggestedKeeperID == film_.id ? copy_ : film_;
+    const QString otherRow = "copy_" + QString::fromStdString(other.id);
+    ASSERT_TRUE(eventually([&] { return shown(otherRow); }));
+    const auto heard = [&] { return QAccessible::queryAccessibleInterface(named(otherRow)); };
+    const QString folder = QString::fromStdString(LargeFileDeletionConfirmSheet::folderOf(other));
+    EXPECT_EQ(heard()->text(QAccessible::Name),
+              QString::fromStdString(other.displayName()) + " in " + folder);
+    EXPECT_FALSE(heard()->state().checked);
+    named(otherRow)->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(eventually([&] { return heard() != nullptr && heard()->state().checked; }));
+    QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
+    ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+    EXPECT_EQ(focused->objectName(), otherRow);
 }
 
 // A row's menu opens by right-click, by the Menu key and by Shift+F10, named

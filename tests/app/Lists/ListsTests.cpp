@@ -28,7 +28,9 @@
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Safety/ExcludedPathsStore.hpp"
 #include "core/Safety/UserOverridesStore.hpp"
@@ -82,6 +84,8 @@ ApplicationWindow {
     AppCachesView { objectName: "appCachesView"; anchors.fill: parent; visible: host.page === "appCaches"; viewModel: host.appCaches }
     BrowserCachesView { anchors.fill: parent; visible: host.page === "browserCaches"; viewModel: host.browserCaches; offersAppCaches: false }
     DeletionConfirmSheet { viewModel: host.deletionSheet }
+    FocusSuccessor {}
+    HeardResult {}
 }
 )";
 
@@ -628,6 +632,59 @@ TEST_F(Lists, TheConfirmationSheetShowsSizesAndTextsForNormalAndUnidentifiedSele
     screenshot(QStringLiteral("deletion-sheet-elevated-dark.png"));
     setDark(false);
     screenshot(QStringLiteral("deletion-sheet-elevated-light.png"));
+}
+
+// Ticking a browser and unticking it again from the keyboard keeps the focus
+// on its box, made anew with its row, with its ring, heard with its new state.
+TEST_F(Lists, TickingABrowserKeepsTheFocusOnItsBox) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    settle();
+    const QString name = QStringLiteral("browserCheck_org.mozilla.firefox");
+    named<QQuickItem>(name.toLatin1().constData())->forceActiveFocus(Qt::TabFocusReason);
+    for (const bool ticked : {true, false}) {
+        SCOPED_TRACE(ticked ? "ticked" : "unticked");
+        QTest::keyClick(window_.get(), Qt::Key_Space);
+        ASSERT_TRUE(waitUntil([&] { return browserCaches_->canClearSelection() == ticked; }));
+        settle();
+        QQuickItem* focused = vorlo::testing::shownFocusedControl(window_.get());
+        ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+        EXPECT_EQ(focused->objectName(), name);
+        EXPECT_TRUE(focused->property("visualFocus").toBool());
+        if (!bus) {
+            const auto heard = vorlo::testing::focusedElement();
+            ASSERT_TRUE(heard.has_value());
+            EXPECT_EQ(heard->name, QStringLiteral("Firefox"));
+            EXPECT_EQ(heard->has("checked"), ticked);
+        }
+    }
+}
+
+// Refresh, the focus staying on it, is told as it ends with what the list
+// then shows: each browser with its cache folders, each press again.
+TEST_F(Lists, ARefreshIsToldWithTheBrowsersItLists) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(waitUntil([] { return QAccessible::isActive(); }, 10000));
+    window_->setProperty("page", QStringLiteral("browserCaches"));
+    settle();
+    vorlo::testing::ShownNotifications told;
+    const QString listed = QStringLiteral(
+        "Firefox, 2 cache folder(s); Google Chrome, 1 cache folder(s); "
+        "Safari, No accessible cache folders found");
+    click(named<QQuickItem>("refreshButton"));
+    EXPECT_TRUE(waitUntil([&] { return told.names() == QStringList{listed}; }))
+        << told.names().join(" | ").toStdString();
+    browsers_.pop_back();
+    click(named<QQuickItem>("refreshButton"));
+    const QString fewer =
+        QStringLiteral("Firefox, 2 cache folder(s); Google Chrome, 1 cache folder(s)");
+    EXPECT_TRUE(waitUntil([&] {
+        return told.names() == QStringList({listed, fewer});
+    })) << told.names().join(" | ").toStdString();
 }
 
 TEST_F(Lists, ABrowserCleanWithTheBrowserRunningIsRefusedWithTheQuitSentence) {

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "app/AccessibleTree.hpp"
 #include "app/HeardDialog.hpp"
@@ -21,6 +22,7 @@
 #include "app/RAMTools/RAMToolsViewModel.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
+#include "app/ShownNotifications.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Utilities/PathContainment.hpp"
@@ -87,6 +89,7 @@ ApplicationWindow {
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
     ProtectionView { anchors.fill: parent; viewModel: host.protection; reduceMotion: true }
+    HeardResult {}
 }
 )";
 
@@ -105,6 +108,7 @@ ApplicationWindow {
     font: Theme.fonts.body
     property bool sheetClosed: false
     RAMToolsView { anchors.fill: parent; viewModel: host.ramTools; reduceMotion: true; onClosed: host.sheetClosed = true }
+    HeardResult {}
 }
 )";
 
@@ -496,6 +500,36 @@ TEST_F(ProtectionWindow, TheKeyboardCheckAnswersInItsOwnRowAndIsHeard) {
     EXPECT_EQ(vorlo::testing::readNames(window_.get(), interactive).count(said), 1u);
 }
 
+// A result that appears under its button, the focus staying there, is told
+// as a notification as it shows: the keyboard check's answer (asked twice,
+// told twice), the startup items' note and the message a scan could not
+// start with.
+TEST_F(ProtectionWindow, AnswersThatAppearUnderTheirButtonsAreToldAsTheyShow) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ScopedEnv configHome{"XDG_CONFIG_HOME", dir_.makeDir("config")};
+    Locations::setOverride("/usr/bin/xdg-open", dir_.writeScript("xdg-open", "exit 4\n"));
+    model_ = std::make_unique<ProtectionModel>(
+        actor_, ProtectionModel::Effects{[] { return std::optional<VirusScanner>(); }});
+    protection_ = std::make_unique<ProtectionViewModel>(*model_, keyboards_);
+    load(protectionHost, "protection", protection_.get());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    vorlo::testing::ShownNotifications told;
+    QStringList expected;
+    for (const char* button : {"checkKeyboard", "checkKeyboard", "openLoginItems", "startScan"}) {
+        SCOPED_TRACE(button);
+        const char* line = std::string_view(button) == "checkKeyboard"    ? "keyboardResult"
+                           : std::string_view(button) == "openLoginItems" ? "loginItemsNote"
+                                                                          : "protectionMessage";
+        clickItem(window_.get(), item(button));
+        EXPECT_TRUE_WITHIN(shown(line) && !text(line).isEmpty(), 8000);
+        expected.append(text(line));
+        EXPECT_EQ_WITHIN(told.names(), expected, 5000);
+    }
+    Locations::resetForTesting();
+}
+
 namespace {
 
 // The scene rectangles of the visible texts under `item`.
@@ -762,12 +796,6 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     clickItem(window_.get(), item("clearRAMCache"));
     EXPECT_EQ(clears, 1);
     EXPECT_EQ(text("ramMessage"), QStringLiteral("Glimbrook’s RAM cache cleared."));
-    // The result comes after the press, the focus staying on the button: a
-    // screen reader says it as a notification as it shows.
-    QAccessibleInterface* result = QAccessible::queryAccessibleInterface(item("ramMessage"));
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->role(), QAccessible::Notification);
-    EXPECT_EQ(result->text(QAccessible::Name), QStringLiteral("Glimbrook’s RAM cache cleared."));
 
     const QStringList order = tabOrder(8);
     for (const char* control : {"clearRAMCache", "quit_301", "ramRefresh", "ramDone"}) {
@@ -783,6 +811,47 @@ TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation)
     settleEvents();
     EXPECT_FALSE(shown("ramMessage"));
     EXPECT_EQ(ram_->message(), QString());
+}
+
+// The sheet's figures are heard as the focus enters it, and every result a
+// press brings, the focus staying on the button, is told as a notification
+// as it shows: the figures a refresh read, a clear's and a quit's message,
+// each time again.
+TEST_F(ProtectionWindow, TheRAMSheetsFiguresAndEveryResultOfAPressAreHeard) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    RAMToolsState::Effects effects;
+    effects.readMemory = [] {
+        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
+    };
+    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
+    effects.applications = &applications_;
+    effects.clearImageCaches = [] {};
+    ram_ = std::make_unique<RAMToolsViewModel>(effects);
+    load(ramHost, "ramTools", ram_.get());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    const QString figures = QStringLiteral(
+        "Physical memory 17.18 GB, Free memory 3.22 GB, Compressed (zswap) 268.4 MB");
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(item("ramToolsCard"));
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(QAccessible::Description), figures);
+
+    vorlo::testing::ShownNotifications told;
+    const std::pair<const char*, QString> presses[] = {
+        {"ramRefresh", figures},
+        {"clearRAMCache", QStringLiteral("Glimbrook’s RAM cache cleared.")},
+        {"clearRAMCache", QStringLiteral("Glimbrook’s RAM cache cleared.")},
+    };
+    QStringList expected;
+    for (const auto& [button, result] : presses) {
+        SCOPED_TRACE(button);
+        clickItem(window_.get(), item(button));
+        expected.append(result);
+        EXPECT_EQ_WITHIN(told.names(), expected, 5000);
+    }
+    EXPECT_EQ(sheet->text(QAccessible::Description),
+              figures + QStringLiteral(", Glimbrook’s RAM cache cleared."));
 }
 
 // Every line of the RAM sheet is heard: its memory figures, the quit

@@ -21,6 +21,7 @@
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -1183,6 +1184,54 @@ TEST_F(UninstallerWindow, ReviewSheetShowsTheAppWithItsLeftovers) {
             << control << " " << reached.join(',').toStdString();
     }
     EXPECT_FALSE(store().uninstall().uninstallPlan.has_value());
+}
+
+// Space on a review row unticks it and ticks it again while the focus stays
+// on that row with its ring, heard with its new state; the app rows and
+// tiles behind say their choice only by their checked state, with no line
+// of "Selected" or "Not selected".
+TEST_F(UninstallerWindow, AReviewRowKeepsTheFocusAsItIsTickedAndRowsSayNoSelectionLine) {
+    dir_.writeFile("home/Library/Caches/com.example.Beta Notes/cache.db", std::string(4000, 'c'));
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    if (!missingAccessibilityBus_) {
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        int checkBoxes = 0;
+        for (const auto& element : *tree) {
+            if (element.role == QLatin1String("check box")) {
+                ++checkBoxes;
+                EXPECT_FALSE(element.description.contains(QStringLiteral("elected")))
+                    << element.name.toStdString() << ": " << element.description.toStdString();
+            }
+        }
+        EXPECT_GT(checkBoxes, 0);
+    }
+    click("tile_" + QString::fromStdString(id(1)));
+    scope_->spawn(store().requestUninstallSelectedApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    const QString row = "reviewItem_" + QString::fromStdString(id(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown(row); }, 3000));
+    named(row)->forceActiveFocus(Qt::TabFocusReason);
+    const QString ticked = shell_->uninstallReview().primaryTitle();
+    for (const bool selected : {false, true}) {
+        SCOPED_TRACE(selected ? "ticked again" : "unticked");
+        QTest::keyClick(window_, Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (shell_->uninstallReview().primaryTitle() == ticked) == selected; },
+            3000));
+        QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
+        ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+        EXPECT_EQ(focused->objectName(), row);
+        if (!missingAccessibilityBus_) {
+            const auto heard = vorlo::testing::focusedElement();
+            ASSERT_TRUE(heard.has_value());
+            EXPECT_EQ(heard->role, QStringLiteral("check box"));
+            EXPECT_EQ(heard->has("checked"), selected);
+        }
+    }
+    click("reviewCancel");
 }
 
 // In the review, a row's right-click or Menu key opens the file manager's

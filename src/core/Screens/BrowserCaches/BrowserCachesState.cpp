@@ -196,6 +196,21 @@ std::string BrowserCachesState::folderCountText(const BrowserCacheEntry& entry) 
     return Bundle::localizedFormat("%lld cache folder(s)", {std::to_string(entry.folders.size())});
 }
 
+std::string BrowserCachesState::noBrowsersText() {
+    return Bundle::localizedString("No installed browsers were found.");
+}
+
+std::string BrowserCachesState::listedBrowsersLine() const {
+    if (browsers_.empty()) {
+        return noBrowsersText();
+    }
+    std::string line;
+    for (const auto& browser : browsers_) {
+        line += (line.empty() ? "" : "; ") + browser.name + ", " + folderCountText(browser);
+    }
+    return line;
+}
+
 std::string BrowserCachesState::resultMessage(int moved, int failed,
                                               const std::vector<std::string>& skippedNames) {
     // Plain text with plain decimal numbers, as the cleaner reports them.

@@ -82,6 +82,11 @@ class BrowserCachesState {
     std::string confirmationMessage() const;
     // "N cache folder(s)", or "No accessible cache folders found".
     static std::string folderCountText(const BrowserCacheEntry& entry);
+    // The list a refresh shows, as one line a screen reader says: each browser
+    // with its folders ("Firefox, 2 cache folder(s); Safari, ..."), or that
+    // none was found.
+    std::string listedBrowsersLine() const;
+    static std::string noBrowsersText();
     static std::string resultMessage(int moved, int failed,
                                      const std::vector<std::string>& skippedNames);
 

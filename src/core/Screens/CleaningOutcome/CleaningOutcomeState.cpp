@@ -319,6 +319,10 @@ CleaningOutcomeState::HeaderKind CleaningOutcomeState::headerKind() const {
     if (!isComplete() || !completionHeaderShown_) {
         return HeaderKind::figure;
     }
+    return settledHeaderKind();
+}
+
+CleaningOutcomeState::HeaderKind CleaningOutcomeState::settledHeaderKind() const {
     switch (session_->outcome()) {
         case CleanOutcome::allCleared:
         case CleanOutcome::partlyCleared:
@@ -416,10 +420,15 @@ bool CleaningOutcomeState::isFastClean() const {
 }
 
 std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader() const {
+    return outcomeHeader(headerKind());
+}
+
+std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader(
+    HeaderKind kind) const {
     const auto others = otherFailures();
     const CleanFailureItem* single = others.size() == 1 ? &others.front() : nullptr;
     const auto count = std::to_string(others.size());
-    switch (headerKind()) {
+    switch (kind) {
         case HeaderKind::failed: {
             Outcome header;
             header.badgeSymbol = "exclamationmark";
@@ -455,6 +464,51 @@ std::optional<CleaningOutcomeState::Outcome> CleaningOutcomeState::outcomeHeader
             break;
     }
     return std::nullopt;
+}
+
+CleaningOutcomeState::Heard CleaningOutcomeState::heard() const {
+    Heard heard;
+    if (!isComplete()) {
+        heard.title = formatBytes(displayedBytes_);
+        heard.lines.push_back(progressAccessibilityLabel());
+        return heard;
+    }
+    const auto add = [&heard](std::optional<std::string> line) {
+        if (line && !line->empty()) {
+            heard.lines.push_back(std::move(*line));
+        }
+    };
+    const HeaderKind kind = settledHeaderKind();
+    if (kind == HeaderKind::figure) {
+        heard.title = formatBytes(session_->finalBytesMovedToTrash());
+        add(session_->removalWording());
+        add(itemsCleanedLine());
+        const auto comparison = sizeComparison();
+        add(comparison ? std::optional(comparison->displayLabel) : std::nullopt);
+        add(Bundle::localizedFormat("done in %@", {timeText()}));
+    } else if (kind == HeaderKind::administrator) {
+        const auto panel = administratorPanel();
+        heard.title = panel.title;
+        add(panel.explanation);
+    } else if (const auto header = outcomeHeader(kind)) {
+        heard.title = header->title;
+        add(header->subtitle);
+        add(header->note);
+    }
+    add(reservesTrashDisclaimerSpace() ? std::optional(trashDisclaimer()) : std::nullopt);
+    add(showsTrashOwnershipWarning() ? std::optional(ownershipWarning()) : std::nullopt);
+    for (const auto& note : notes()) {
+        add(note);
+    }
+    return heard;
+}
+
+std::string CleaningOutcomeState::trashDisclaimer() {
+    return Bundle::localizedString("Empty your Trash to reclaim this space.");
+}
+
+std::string CleaningOutcomeState::ownershipWarning() {
+    return Bundle::localizedString("Emptying the Trash may ask for your password.");
 }
 
 // ---- Failures ----

@@ -85,6 +85,13 @@ class CleaningOutcomeState {
         std::string badgeSymbol;
     };
 
+    // What a screen reader hears of the overlay as the focus enters it: the
+    // headline and the lines shown under it, in their order.
+    struct Heard {
+        std::string title;
+        std::vector<std::string> lines;
+    };
+
     // What the overlay asks of the rest of the app.
     struct Services {
         std::function<MainTask<std::optional<std::int64_t>>(CleanFailureItem,
@@ -180,6 +187,14 @@ class CleaningOutcomeState {
     bool isFastClean() const;
     // The outcome header of the header kinds other than figure and administrator.
     std::optional<Outcome> outcomeHeader() const;
+    // The outcome the screen settles on once the clean is complete, whatever
+    // step of the completion sequence shows now, so a reader entering while
+    // the figure still counts up hears what stays, not a passing frame; the
+    // live progress while it runs.
+    Heard heard() const;
+    // The Trash lines under the figure, as drawn and as heard.
+    static std::string trashDisclaimer();
+    static std::string ownershipWarning();
     static bool wantsHeaderAtTop(const DeletionSession& session);
     bool showsResultsBlock() const { return headerAnchoredToTop_ && isComplete(); }
 
@@ -235,6 +250,9 @@ class CleaningOutcomeState {
     std::optional<CleanFailureItem> failure(const UUID& id) const;
 
   private:
+    // The header kind the completion sequence ends on.
+    HeaderKind settledHeaderKind() const;
+    std::optional<Outcome> outcomeHeader(HeaderKind kind) const;
     void sessionChanged();
     void mirrorLiveProgress(std::int64_t bytesMovedToTrash);
     void beginCompletionSequence();

@@ -1,5 +1,6 @@
 #include "core/Screens/LargeFiles/DuplicateCleanupSheet.hpp"
 
+#include "core/Screens/LargeFiles/LargeFileDeletionConfirmSheet.hpp"
 #include "core/Utilities/ByteFormatter.hpp"
 #include "platform/Bundle/Bundle.hpp"
 
@@ -72,6 +73,11 @@ std::string DuplicateCleanupSheet::confirmTitle() const {
 std::string DuplicateCleanupSheet::setTitle(const DuplicateCopySet& set) {
     return set.copies.empty() ? Bundle::localizedString("Duplicate set")
                               : set.copies.front().displayName();
+}
+
+std::string DuplicateCleanupSheet::copyLabel(const LargeFile& copy) {
+    return Bundle::localizedFormat(
+        "%@ in %@", {copy.displayName(), LargeFileDeletionConfirmSheet::folderOf(copy)});
 }
 
 std::string DuplicateCleanupSheet::setSize(const DuplicateCopySet& set) {

@@ -29,6 +29,9 @@ class DuplicateCleanupSheet {
     std::string confirmTitle() const;
     static std::string setTitle(const DuplicateCopySet& set);
     static std::string setSize(const DuplicateCopySet& set);
+    // One copy as a screen reader hears its choice: the file and its folder,
+    // since the copies of a set differ only by where they lie.
+    static std::string copyLabel(const LargeFile& copy);
 
     static constexpr const char* title = "Delete extra copies";
     static constexpr const char* message =

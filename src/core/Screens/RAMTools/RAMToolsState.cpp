@@ -37,6 +37,14 @@ std::vector<RAMToolsState::Metric> RAMToolsState::metrics() const {
     return metrics;
 }
 
+std::string RAMToolsState::figuresLine() const {
+    std::string line;
+    for (const auto& metric : metrics()) {
+        line += (line.empty() ? "" : ", ") + metric.title + " " + metric.value;
+    }
+    return line;
+}
+
 void RAMToolsState::show() {
     message_.reset();
     pendingQuit_.reset();

@@ -52,6 +52,9 @@ class RAMToolsState {
     // "Physical memory", then "Free memory" and "Compressed (zswap)" while the
     // statistics read.
     std::vector<Metric> metrics() const;
+    // The figures as one line a screen reader says: "Physical memory 16 GB,
+    // Free memory 3 GB, ...".
+    std::string figuresLine() const;
     const std::vector<Row>& rows() const { return rows_; }
     const std::optional<std::string>& message() const { return message_; }
 

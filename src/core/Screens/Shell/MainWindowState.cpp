@@ -660,8 +660,13 @@ std::optional<MainWindowState::Timing> MainWindowState::scanTiming() const {
         return std::nullopt;
     }
     const bool flag = *step == ScanStep::cachesAndDevTools && store_.isScanningAll();
-    return Timing{std::string(rawValue(*step)),
-                  scanWaitStatus(queue, *step, flag).kind == ScanWaitStatus::Kind::scanning,
+    bool scanning = scanWaitStatus(queue, *step, flag).kind == ScanWaitStatus::Kind::scanning;
+    // The Duplicate File Finder lists the copies the check after the walk
+    // finds: its scan ends with that check, so its end tells what it shows.
+    if (*step == ScanStep::largeFiles && toolShortcut_ == ToolShortcut::duplicates) {
+        scanning = scanning || store_.largeFileDuplicates().isChecking;
+    }
+    return Timing{std::string(rawValue(*step)), scanning,
                   !queue.isQueued(*step) && store_.hasSessionResults(*step)};
 }
 

@@ -40,11 +40,8 @@ std::string accessibilityLabel(const InstalledApp& app, const AppRowSize& size,
     return label;
 }
 
-std::string accessibilityValue(bool isSelected, bool isFromLastScan) {
-    if (isFromLastScan) {
-        return ScanResultRowState::lastScanHelp();
-    }
-    return Bundle::localizedString(isSelected ? "Selected" : "Not selected");
+std::string accessibilityValue(bool isFromLastScan) {
+    return isFromLastScan ? ScanResultRowState::lastScanHelp() : std::string();
 }
 
 }  // namespace vorlo::AppListRow

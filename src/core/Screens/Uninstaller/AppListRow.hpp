@@ -17,7 +17,8 @@ std::string sizeText(const AppRowSize& size);
 // "<name>, <size><, activity><, Installed by Homebrew>".
 std::string accessibilityLabel(const InstalledApp& app, const AppRowSize& size,
                                const std::optional<std::string>& activity);
-// "From the last scan…", "Selected" or "Not selected".
-std::string accessibilityValue(bool isSelected, bool isFromLastScan);
+// "From the last scan…", else nothing: whether the app is chosen is the
+// row's checked state, which a screen reader says itself.
+std::string accessibilityValue(bool isFromLastScan);
 
 }  // namespace vorlo::AppListRow

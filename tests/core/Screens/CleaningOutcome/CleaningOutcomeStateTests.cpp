@@ -11,6 +11,7 @@
 #include "core/Screens/Shell/CleaningQuitGuard.hpp"
 #include "core/Screens/Shell/CleanupReceiptSheet.hpp"
 #include "core/Screens/Shell/HelperRegistrationProblem.hpp"
+#include "core/Utilities/ByteFormatter.hpp"
 #include "platform/MainActor/ManualMainActor.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/UserDefaults/UserDefaults.hpp"
@@ -278,6 +279,51 @@ TEST_F(CleaningOutcomeStateTest, ALongCleanCountsUpQuicklyAndAnOutcomeHeaderRepl
     EXPECT_FALSE(overlay.checkmarkVisible()) << "an outcome header has no checkmark";
     EXPECT_FALSE(overlay.showsTimeTagline());
     EXPECT_FALSE(overlay.showsConfetti());
+}
+
+// What a reader hears as it enters the overlay while the completion
+// sequence still runs is the outcome the screen settles on, headline and
+// lines, for every header kind; and that headline is the one then shown.
+TEST_F(CleaningOutcomeStateTest, TheHeardOutcomeIsTheSettledOneFromTheSequencesFirstStep) {
+    struct Case {
+        const char* what;
+        std::int64_t moved;
+        std::vector<CleanFailureItem> failures;
+        HeaderKind kind;
+    };
+    const std::vector<Case> cases = {
+        {"figure", 2 * GB, {}, HeaderKind::figure},
+        {"failed", 0, {failed("Slack", Reason::inUse)}, HeaderKind::failed},
+        {"kept", 0, {failed("Mail", Reason::safetySkipped)}, HeaderKind::keptForSafety},
+        {"administrator",
+         0,
+         {failed("Zoom", Reason::needsAdministrator)},
+         HeaderKind::administrator},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& overlay = open(live(2 * GB));
+        session->completeRun(c.moved, 0, c.failures, c.moved > 0 ? 3 : 0, 0);
+        actor.runUntilIdle();
+        ASSERT_FALSE(overlay.completionHeaderShown());
+        const auto early = overlay.heard();
+        actor.advance(3s);
+        ASSERT_EQ(overlay.headerKind(), c.kind);
+        const auto settled = overlay.heard();
+        EXPECT_EQ(early.title, settled.title);
+        EXPECT_EQ(early.lines, settled.lines);
+        const std::string shown = c.kind == HeaderKind::figure ? formatBytes(c.moved)
+                                  : c.kind == HeaderKind::administrator
+                                      ? overlay.administratorPanel().title
+                                      : overlay.outcomeHeader()->title;
+        EXPECT_FALSE(shown.empty());
+        EXPECT_EQ(settled.title, shown);
+        if (c.kind == HeaderKind::figure) {
+            ASSERT_FALSE(settled.lines.empty());
+            EXPECT_EQ(settled.lines.front(), overlay.subtitleText());
+        }
+        state.reset();
+    }
 }
 
 TEST_F(CleaningOutcomeStateTest, UnderReduceMotionTheOutcomeShowsInOneFade) {
