@@ -28,6 +28,14 @@ Menu {
     // What had the keyboard before the menu opened.
     property Item focusBefore: null
 
+    // Whether `item` lies in the menu.
+    function holds(item) {
+        for (let above = item; above; above = above.parent) {
+            if (above === menuBackground.parent)
+                return true
+        }
+        return false
+    }
     function canChoose(index) {
         const entry = menu.itemAt(index)
         return entry !== null && entry.enabled && entry.visible && !(entry instanceof MenuSeparator)
@@ -36,7 +44,7 @@ Menu {
         menu.currentIndex = index
         menu.itemAt(index).forceActiveFocus(reason)
     }
-    // Moves the keyboard `step` items on from the current one, round from
+    // Moves the keyboard `by` items on from the current one, round from
     // the last to the first and back; false when nothing can be chosen.
     function step(by) {
         const index = ChoiceSteps.stepped(menu.count, menu.currentIndex, by, canChoose)
@@ -53,12 +61,22 @@ Menu {
         else if (scenePosition.x !== pointerSeenAt.x || scenePosition.y !== pointerSeenAt.y)
             pointerMoved = true
     }
+    // Whether the items answer the pointer: not until it moves.
+    function followPointer(follows) {
+        for (let i = 0; i < menu.count; ++i) {
+            const entry = menu.itemAt(i) as MenuItem
+            if (entry)
+                entry.hoverEnabled = follows
+        }
+    }
+    onPointerMovedChanged: followPointer(pointerMoved)
 
     onAboutToShow: {
         pointerMoved = false
         pointerSeenAt = Qt.point(-1, -1)
+        followPointer(false)
         const focused = menuBackground.Window.activeFocusItem
-        focusBefore = focused && !menuBackground.parent.isAncestorOf(focused) ? focused : null
+        focusBefore = focused && !holds(focused) ? focused : null
     }
     onOpened: {
         if (openingIndex >= 0 && canChoose(openingIndex)) {
@@ -77,7 +95,7 @@ Menu {
         // nothing; an entry that opened a sheet or an alert keeps the focus
         // it gave them.
         const focused = menuBackground.Window.activeFocusItem
-        const lost = !focused || !focused.visible || menuBackground.parent.isAncestorOf(focused)
+        const lost = !focused || !focused.visible || holds(focused)
         if (lost && focusBefore && focusBefore.visible && focusBefore.enabled)
             focusBefore.forceActiveFocus(Qt.PopupFocusReason)
         focusBefore = null
@@ -90,11 +108,32 @@ Menu {
         value: menu.spokenTitle
     }
 
+    // The style's list of items, which also takes the arrows that its items
+    // leave: they go round from one end to the other.
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window
+                     ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height
+                     : false
+        clip: true
+        currentIndex: menu.currentIndex
+        Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
+        Keys.onDownPressed: (event) => event.accepted = menu.step(1)
+        ScrollIndicator.vertical: ScrollIndicator {}
+    }
+
     background: Rectangle {
         id: menuBackground
         implicitWidth: 200
         implicitHeight: 40
         color: Theme.colors.surfaceRaised
         border.color: Theme.colors.borderSubtle
+        // The items take no hover until the pointer moves, so the hover
+        // reaches the menu's back: it tells when the pointer does move.
+        HoverHandler {
+            enabled: !menu.pointerMoved
+            onPointChanged: menu.notePointer(point.scenePosition)
+        }
     }
 }
