@@ -37,6 +37,12 @@ ListView {
         if (row !== null)
             row.forceActiveFocus(Qt.TabFocusReason)
     }
+    // Once the list has taken the change in.
+    Timer {
+        id: neighbourFocus
+        interval: 0
+        onTriggered: list.focusNeighbour()
+    }
     Connections {
         target: list.model
         function onRowsAboutToBeRemoved(parent, first, last) {
@@ -50,7 +56,7 @@ ListView {
         }
         function onRowsRemoved(parent, first, last) {
             if (list.focusLeftAt >= 0)
-                Qt.callLater(list.focusNeighbour)
+                neighbourFocus.restart()
         }
     }
 

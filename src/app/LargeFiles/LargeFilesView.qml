@@ -31,9 +31,8 @@ Rectangle {
                                          at => chipRepeater.itemAt(at).enabled)
         if (next < 0)
             return
-        const chip = chipRepeater.itemAt(next)
-        chip.forceActiveFocus(Qt.TabFocusReason)
-        selectCategory(chip.filter, true)
+        chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        selectCategory(viewModel.chips[next].filter, true)
     }
 
     function selectCategory(filter, fromFocusedChip) {
@@ -159,8 +158,9 @@ Rectangle {
                             // The view goes before its chips when the tab closes.
                             enabled: tab !== null && tab.viewModel.chipsEnabled
                             opacity: enabled ? 1 : 0.6
-                            // Tab reaches the chosen chip; the arrows choose another.
-                            activeFocusOnTab: modelData.selected
+                            // Tab reaches the chosen chip (and the keyboard's, until it
+                            // leaves); the arrows choose another.
+                            activeFocusOnTab: modelData.selected || activeFocus
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData.accessibleName
                             Accessible.checkable: true

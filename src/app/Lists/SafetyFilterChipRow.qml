@@ -24,9 +24,8 @@ Flickable {
         const next = ChoiceSteps.stepped(chipRepeater.count, from, by, index => true)
         if (next < 0)
             return
-        const chip = chipRepeater.itemAt(next)
-        chip.forceActiveFocus(Qt.TabFocusReason)
-        choose(chip.filter, true)
+        chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        choose(chipRow.chips[next].filter, true)
     }
     ChipRefocus {
         id: refocus
@@ -74,7 +73,7 @@ Flickable {
                 Accessible.checked: modelData.selected
                 Accessible.onPressAction: chipRow.choose(modelData.filter, chip.activeFocus)
                 Accessible.onToggleAction: chipRow.choose(modelData.filter, chip.activeFocus)
-                activeFocusOnTab: modelData.selected
+                activeFocusOnTab: modelData.selected || activeFocus
                 Keys.onSpacePressed: chipRow.choose(modelData.filter, true)
                 Keys.onReturnPressed: chipRow.choose(modelData.filter, true)
                 Keys.onLeftPressed: chipRow.step(index, -1)

@@ -31,10 +31,14 @@ Menu {
     // Whether `item` lies in the menu.
     function holds(item) {
         for (let above = item; above; above = above.parent) {
-            if (above === menuBackground.parent)
+            if (above === menu.contentItem)
                 return true
         }
         return false
+    }
+    function windowFocus() {
+        const window = ApplicationWindow.window
+        return window ? window.activeFocusItem : null
     }
     function canChoose(index) {
         const entry = menu.itemAt(index)
@@ -75,7 +79,7 @@ Menu {
         pointerMoved = false
         pointerSeenAt = Qt.point(-1, -1)
         followPointer(false)
-        const focused = menuBackground.Window.activeFocusItem
+        const focused = windowFocus()
         focusBefore = focused && !holds(focused) ? focused : null
     }
     onOpened: {
@@ -94,7 +98,7 @@ Menu {
         // The window's own restore lands on the closed menu, which shows
         // nothing; an entry that opened a sheet or an alert keeps the focus
         // it gave them.
-        const focused = menuBackground.Window.activeFocusItem
+        const focused = windowFocus()
         const lost = !focused || !focused.visible || holds(focused)
         if (lost && focusBefore && focusBefore.visible && focusBefore.enabled)
             focusBefore.forceActiveFocus(Qt.PopupFocusReason)
@@ -124,7 +128,6 @@ Menu {
     }
 
     background: Rectangle {
-        id: menuBackground
         implicitWidth: 200
         implicitHeight: 40
         color: Theme.colors.surfaceRaised

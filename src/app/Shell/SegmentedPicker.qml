@@ -55,7 +55,8 @@ Rectangle {
                 ringRadius: 5
                 width: caption.implicitWidth + 24
                 height: 24
-                activeFocusOnTab: isCurrent || (!picker.hasCurrent && index === 0)
+                // The keyboard's segment stays a stop until the keyboard leaves it.
+                activeFocusOnTab: isCurrent || activeFocus || (!picker.hasCurrent && index === 0)
                 onChosen: picker.chosen(modelData.value)
                 onStepped: (step) => picker.step(index, step)
                 Rectangle {

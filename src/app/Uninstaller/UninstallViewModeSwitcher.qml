@@ -52,7 +52,7 @@ Rectangle {
                 ToolTip.visible: hovered
                 ToolTip.delay: 800
                 ToolTip.text: modelData.label
-                activeFocusOnTab: isOn
+                activeFocusOnTab: isOn || activeFocus
                 onChosen: if (!isOn) switcher.chosen(modelData.raw)
                 onStepped: (step) => switcher.step(index, step)
                 Rectangle {

@@ -531,12 +531,13 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
     // From the window's start: the sidebar, then the tab's menus, search,
-    // chips, select-all, sort and rows.
+    // the chosen chip (the chips are one group of choices), select-all, sort
+    // and rows.
     const QStringList reached = vorlo::testing::tabOrder(window_, 30);
-    for (const char* name :
-         {"chip_all", "chip_duplicates", "chip_video", "selectAll", "sortMenu"}) {
+    for (const char* name : {"chip_all", "selectAll", "sortMenu"}) {
         EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(", ").toStdString();
     }
+    EXPECT_FALSE(reached.contains("chip_video")) << reached.join(", ").toStdString();
 
     click(named("selectAll"));
     store().presentLargeFileDeletionSheet();
@@ -977,14 +978,13 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
     for (int i = 1; i < chipIDs.size(); ++i) {
         QTest::keyClick(window_, Qt::Key_Right);
         ASSERT_TRUE(eventually([&] { return focusedName() == chipIDs[i]; }));
-        EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+        EXPECT_TRUE(eventually([&] { return inView(chipIDs[i]); })) << chipIDs[i].toStdString();
     }
     EXPECT_FALSE(shown("chipsContinueAfter")) << "the row ends with its last chip";
     for (int i = static_cast<int>(chipIDs.size()) - 2; i >= 0; --i) {
         QTest::keyClick(window_, Qt::Key_Left);
-        settleEvents();
-        ASSERT_EQ(focusedName(), chipIDs[i]);
-        EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+        ASSERT_TRUE(eventually([&] { return focusedName() == chipIDs[i]; }));
+        EXPECT_TRUE(eventually([&] { return inView(chipIDs[i]); })) << chipIDs[i].toStdString();
     }
     EXPECT_FALSE(shown("chipsContinueBefore"));
 }
