@@ -810,9 +810,12 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         EXPECT_EQ(heardFocus(), heardOption(start, true));
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
-        EXPECT_TRUE(std::any_of(tree->begin(), tree->end(), [&](const auto& element) {
-            return element.role == QStringLiteral("popup menu") && element.name == list.heard;
-        })) << "no menu named " << list.heard.toStdString();
+        EXPECT_TRUE(std::any_of(tree->begin(), tree->end(),
+                                [&](const auto& element) {
+                                    return element.role == QStringLiteral("popup menu") &&
+                                           element.name == list.heard;
+                                }))
+            << "no menu named " << list.heard.toStdString();
         QTest::keyClick(window_, Qt::Key_Down);
         EXPECT_EQ(heardFocus(), heardOption(start + 1, false));
         QTest::keyClick(window_, Qt::Key_Escape);
@@ -1032,10 +1035,9 @@ TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeep
         Qt::Key key;
         QString chip;
     };
-    for (const Step& step :
-         {Step{Qt::Key_Right, chips[1]}, Step{Qt::Key_Down, chips[2]}, Step{Qt::Key_Up, chips[1]},
-          Step{Qt::Key_Left, chips[0]}, Step{Qt::Key_Left, chips.back()},
-          Step{Qt::Key_Right, chips[0]}}) {
+    for (const Step& step : {Step{Qt::Key_Right, chips[1]}, Step{Qt::Key_Down, chips[2]},
+                             Step{Qt::Key_Up, chips[1]}, Step{Qt::Key_Left, chips[0]},
+                             Step{Qt::Key_Left, chips.back()}, Step{Qt::Key_Right, chips[0]}}) {
         SCOPED_TRACE(step.chip.toStdString());
         QPointer<QQuickItem> before = named(step.chip);
         QTest::keyClick(window_, step.key);
@@ -1052,8 +1054,7 @@ TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeep
     EXPECT_TRUE(focused->has("checked")) << focused->states.join(',').toStdString();
     // Tab goes on past the other chips.
     QTest::keyClick(window_, Qt::Key_Tab);
-    EXPECT_TRUE(eventually([&] { return !focusedName().starts_with("chip_"); }))
-        << focusedName();
+    EXPECT_TRUE(eventually([&] { return !focusedName().starts_with("chip_"); })) << focusedName();
 }
 
 // The Duplicate File Finder counts on its chips the copies it lists, and
