@@ -844,8 +844,15 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
     }
     // The open list, as it shows (taking the pictures makes the tab anew).
     ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }, 5000));
-    named("sizeMenu")->forceActiveFocus(Qt::TabFocusReason);
+    qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("dropdownTrigger")))
+        ->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(eventually([&] {
+        return vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("dropdownPanel"))
+            ->property("opened")
+            .toBool();
+    }));
     screenshots("large-files-size-list-open");
 }
 
