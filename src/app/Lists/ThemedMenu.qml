@@ -27,6 +27,8 @@ Menu {
     property point pointerSeenAt: Qt.point(-1, -1)
     // What had the keyboard before the menu opened.
     property Item focusBefore: null
+    // The corners of its back (a list of options rounds them).
+    property real cornerRadius: 0
 
     // Whether `item` lies in the menu.
     function holds(item) {
@@ -130,6 +132,7 @@ Menu {
     background: Rectangle {
         implicitWidth: 200
         implicitHeight: 40
+        radius: menu.cornerRadius
         color: Theme.colors.surfaceRaised
         border.color: Theme.colors.borderSubtle
         // The items take no hover until the pointer moves, so the hover

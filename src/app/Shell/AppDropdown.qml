@@ -100,6 +100,7 @@ Item {
         parent: Overlay.overlay
         width: panelWidth
         padding: 6
+        cornerRadius: 8
         title: dropdown.accessibleName !== "" ? dropdown.accessibleName : dropdown.triggerText
         openingIndex: dropdown.selection
         onClosed: closedAt = Date.now()
