@@ -196,11 +196,15 @@ inline void collectShownLines(QQuickItem* item, QStringList& lines) {
         return;
     }
     if (isLine(item)) {
-        // A styled line (a figure in bold) reads as its plain words.
-        const QString text = item->property("text")
-                                 .toString()
-                                 .remove(QRegularExpression(QStringLiteral("<[^>]+>")))
-                                 .trimmed();
+        // A styled line (a figure in bold) reads as its plain words; a
+        // title with a mnemonic shows without the "&" that marks it.
+        QString text = item->property("text")
+                           .toString()
+                           .remove(QRegularExpression(QStringLiteral("<[^>]+>")))
+                           .trimmed();
+        if (item->inherits("QQuickMnemonicLabel")) {
+            text.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+        }
         if (!text.isEmpty() && !lines.contains(text)) {
             lines.append(text);
         }

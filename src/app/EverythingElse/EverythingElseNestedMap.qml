@@ -215,6 +215,7 @@ Column {
         tileMenu.path = details.folderPath
         tileMenu.hintTitle = details.hintTitle
         tileMenu.tileID = id
+        tileMenu.title = details.title
         tileMenu.popup(treemap, x, y)
     }
 }

@@ -23,12 +23,16 @@ Rectangle {
 
     color: Theme.colors.fileCleanupSurface
 
-    // Moves the focus to the chip at `index`, when there is one.
-    function focusChip(index) {
-        const chip = chipRepeater.itemAt(index)
-        if (chip !== null) {
-            chip.forceActiveFocus(Qt.TabFocusReason)
-        }
+    // Chooses the chip `by` places on from the one at `index`, round from
+    // one end to the other, and takes the keyboard there: the chips are a
+    // group of choices, as a desktop's radio group.
+    function stepChip(index, by) {
+        const next = ChoiceSteps.stepped(chipRepeater.count, index, by,
+                                         at => chipRepeater.itemAt(at).enabled)
+        if (next < 0)
+            return
+        chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        selectCategory(viewModel.chips[next].filter, true)
     }
 
     function selectCategory(filter, fromFocusedChip) {
@@ -97,7 +101,7 @@ Rectangle {
         }
 
         // The chips scroll sideways when they do not fit: by drag, wheel and
-        // keyboard (the focused chip is brought into view, arrows step from
+        // keyboard (the focused chip is brought into view, arrows choose from
         // chip to chip), and a fade with a chevron shows at each edge the row
         // continues past.
         Item {
@@ -154,7 +158,9 @@ Rectangle {
                             // The view goes before its chips when the tab closes.
                             enabled: tab !== null && tab.viewModel.chipsEnabled
                             opacity: enabled ? 1 : 0.6
-                            activeFocusOnTab: true
+                            // Tab reaches the chosen chip (and the keyboard's, until it
+                            // leaves); the arrows choose another.
+                            activeFocusOnTab: modelData.selected || activeFocus
                             Accessible.role: Accessible.RadioButton
                             Accessible.name: modelData.accessibleName
                             Accessible.checkable: true
@@ -163,8 +169,10 @@ Rectangle {
                             Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter, chip.activeFocus)
                             Keys.onSpacePressed: tab.selectCategory(modelData.filter, true)
                             Keys.onReturnPressed: tab.selectCategory(modelData.filter, true)
-                            Keys.onLeftPressed: tab.focusChip(index - 1)
-                            Keys.onRightPressed: tab.focusChip(index + 1)
+                            Keys.onLeftPressed: tab.stepChip(index, -1)
+                            Keys.onUpPressed: tab.stepChip(index, -1)
+                            Keys.onRightPressed: tab.stepChip(index, 1)
+                            Keys.onDownPressed: tab.stepChip(index, 1)
                             FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
                             MouseArea {
                                 anchors.fill: parent

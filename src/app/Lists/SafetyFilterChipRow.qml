@@ -5,7 +5,9 @@ import Glimbrook
 
 // The row of safety chips: one per filter with its count; chips that hold no
 // rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them. A screen
-// reader hears the row as a group of radio buttons, the chosen chip checked.
+// reader hears the row as a group of radio buttons, the chosen chip checked;
+// as in a desktop's radio group, Tab reaches the chosen chip and the arrows
+// choose the one before or after it, round from one end to the other.
 // The chips are made anew whenever their values change: the chip that was
 // chosen from the keyboard takes the focus back in its new form.
 Flickable {
@@ -17,6 +19,13 @@ Flickable {
     function choose(filter, fromFocusedChip) {
         refocus.chosen(filter, fromFocusedChip)
         chipRow.chosen(filter)
+    }
+    function step(from, by) {
+        const next = ChoiceSteps.stepped(chipRepeater.count, from, by, index => true)
+        if (next < 0)
+            return
+        chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        choose(chipRow.chips[next].filter, true)
     }
     ChipRefocus {
         id: refocus
@@ -45,6 +54,7 @@ Flickable {
             delegate: FilterChip {
                 id: chip
                 required property chipValue modelData
+                required property int index
                 readonly property string filter: modelData.filter
                 objectName: "chip_" + modelData.filter
                 style: "tab"
@@ -63,9 +73,13 @@ Flickable {
                 Accessible.checked: modelData.selected
                 Accessible.onPressAction: chipRow.choose(modelData.filter, chip.activeFocus)
                 Accessible.onToggleAction: chipRow.choose(modelData.filter, chip.activeFocus)
-                activeFocusOnTab: true
+                activeFocusOnTab: modelData.selected || activeFocus
                 Keys.onSpacePressed: chipRow.choose(modelData.filter, true)
                 Keys.onReturnPressed: chipRow.choose(modelData.filter, true)
+                Keys.onLeftPressed: chipRow.step(index, -1)
+                Keys.onUpPressed: chipRow.step(index, -1)
+                Keys.onRightPressed: chipRow.step(index, 1)
+                Keys.onDownPressed: chipRow.step(index, 1)
                 FocusRing { shown: parent.activeFocus; parentRadius: parent.radius }
                 ToolTip.visible: chipMouse.containsMouse
                 ToolTip.text: modelData.tooltip

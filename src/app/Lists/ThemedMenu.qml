@@ -4,28 +4,142 @@ import Glimbrook
 
 // A menu drawn in the app's own colours in either appearance, as its other
 // pop-ups are: the window's palette does not reach the items a menu makes
-// as it opens, so nothing here takes a colour from it. It opens on its first
-// item that can be chosen, with the keyboard there, so the arrows go on from
-// it and a screen reader says where the keyboard is.
+// as it opens, so nothing here takes a colour from it. It opens with the
+// keyboard on its first item that can be chosen (or on `openingIndex`, the
+// option in force of a list of choices), so the arrows go on from it and a
+// screen reader says where the keyboard is; Up and Down go round from one
+// end to the other. A screen reader hears the menu by its title; once it
+// closes, the keyboard is back where it was before it opened.
 Menu {
     id: menu
     delegate: ThemedMenuItem {}
 
-    onOpened: {
+    // The item the keyboard lands on as the menu opens, when it can be
+    // chosen; else the first that can.
+    property int openingIndex: -1
+    // The title as it is heard: without the "&" that marks its mnemonic
+    // ("&&" stands for the character itself).
+    readonly property string spokenTitle: title.replace(/&(.)/g, "$1")
+    // Whether the pointer has moved over the menu since it opened: until it
+    // does, an item that opened under a still pointer does not take the
+    // keyboard from the one the menu opened on.
+    property bool pointerMoved: false
+    property point pointerSeenAt: Qt.point(-1, -1)
+    // What had the keyboard before the menu opened.
+    property Item focusBefore: null
+    // The corners of its back (a list of options rounds them).
+    property real cornerRadius: 0
+
+    // Whether `item` lies in the menu.
+    function holds(item) {
+        for (let above = item; above; above = above.parent) {
+            if (above === menu.contentItem)
+                return true
+        }
+        return false
+    }
+    function windowFocus() {
+        const window = ApplicationWindow.window
+        return window ? window.activeFocusItem : null
+    }
+    function canChoose(index) {
+        const entry = menu.itemAt(index)
+        return entry !== null && entry.enabled && entry.visible && !(entry instanceof MenuSeparator)
+    }
+    function focusEntry(index, reason) {
+        menu.currentIndex = index
+        menu.itemAt(index).forceActiveFocus(reason)
+    }
+    // Moves the keyboard `by` items on from the current one, round from
+    // the last to the first and back; false when nothing can be chosen.
+    function step(by) {
+        const index = ChoiceSteps.stepped(menu.count, menu.currentIndex, by, canChoose)
+        if (index < 0)
+            return false
+        focusEntry(index, by > 0 ? Qt.TabFocusReason : Qt.BacktabFocusReason)
+        return true
+    }
+    // Tells the menu where the pointer is over it: a report at a new place
+    // is a move of the pointer.
+    function notePointer(scenePosition) {
+        if (pointerSeenAt.x < 0)
+            pointerSeenAt = scenePosition
+        else if (scenePosition.x !== pointerSeenAt.x || scenePosition.y !== pointerSeenAt.y)
+            pointerMoved = true
+    }
+    // Whether the items answer the pointer: not until it moves.
+    function followPointer(follows) {
         for (let i = 0; i < menu.count; ++i) {
-            const entry = menu.itemAt(i)
-            if (entry && entry.enabled && entry.visible && !(entry instanceof MenuSeparator)) {
-                menu.currentIndex = i
-                entry.forceActiveFocus(Qt.PopupFocusReason)
+            const entry = menu.itemAt(i) as MenuItem
+            if (entry)
+                entry.hoverEnabled = follows
+        }
+    }
+    onPointerMovedChanged: followPointer(pointerMoved)
+
+    onAboutToShow: {
+        pointerMoved = false
+        pointerSeenAt = Qt.point(-1, -1)
+        followPointer(false)
+        const focused = windowFocus()
+        focusBefore = focused && !holds(focused) ? focused : null
+    }
+    onOpened: {
+        if (openingIndex >= 0 && canChoose(openingIndex)) {
+            focusEntry(openingIndex, Qt.PopupFocusReason)
+            return
+        }
+        for (let i = 0; i < menu.count; ++i) {
+            if (canChoose(i)) {
+                focusEntry(i, Qt.PopupFocusReason)
                 return
             }
         }
+    }
+    onClosed: {
+        // The window's own restore lands on the closed menu, which shows
+        // nothing; an entry that opened a sheet or an alert keeps the focus
+        // it gave them.
+        const focused = windowFocus()
+        const lost = !focused || !focused.visible || holds(focused)
+        if (lost && focusBefore && focusBefore.visible && focusBefore.enabled)
+            focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+        focusBefore = null
+    }
+
+    // Heard by its title, as what it is the menu of.
+    Binding {
+        target: menu.contentItem ? menu.contentItem.parent : null
+        property: "Accessible.name"
+        value: menu.spokenTitle
+    }
+
+    // The style's list of items, which also takes the arrows that its items
+    // leave: they go round from one end to the other.
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window
+                     ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height
+                     : false
+        clip: true
+        currentIndex: menu.currentIndex
+        Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
+        Keys.onDownPressed: (event) => event.accepted = menu.step(1)
+        ScrollIndicator.vertical: ScrollIndicator {}
     }
 
     background: Rectangle {
         implicitWidth: 200
         implicitHeight: 40
+        radius: menu.cornerRadius
         color: Theme.colors.surfaceRaised
         border.color: Theme.colors.borderSubtle
+        // The items take no hover until the pointer moves, so the hover
+        // reaches the menu's back: it tells when the pointer does move.
+        HoverHandler {
+            enabled: !menu.pointerMoved
+            onPointChanged: menu.notePointer(point.scenePosition)
+        }
     }
 }

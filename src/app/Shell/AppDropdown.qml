@@ -6,6 +6,7 @@ import Glimbrook
 // The app's pop-up list: a trigger button that opens a panel of options
 // right under itself (above it near the window's bottom), with a checkmark
 // at the current one; disabled options are drawn faint and cannot be chosen.
+// Space opens it from the keyboard.
 Item {
     id: dropdown
     // The option labels, in order, and the index of the current one.
@@ -66,7 +67,10 @@ Item {
         }
     }
 
-    Popup {
+    // A menu of the options, opened on the one in force: the arrows move,
+    // Return or Space chooses, Escape closes it, and the keyboard goes back
+    // to the trigger; a screen reader hears each option and which is chosen.
+    ThemedMenu {
         id: panel
         objectName: "dropdownPanel"
         property real closedAt: 0
@@ -96,69 +100,33 @@ Item {
         parent: Overlay.overlay
         width: panelWidth
         padding: 6
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        cornerRadius: 8
+        title: dropdown.accessibleName !== "" ? dropdown.accessibleName : dropdown.triggerText
+        openingIndex: dropdown.selection
         onClosed: closedAt = Date.now()
 
-        background: Rectangle {
-            color: Theme.colors.surfaceRaised
-            radius: 8
-            border.width: 1
-            border.color: Theme.colors.borderSubtle
-        }
-
-        contentItem: contentBody
-        // Built at once, not deferred: bindings reach into it by id.
-        readonly property Column contentBody: Column {
-            spacing: 2
-            Repeater {
-                model: panel.rows
-                delegate: Rectangle {
-                    id: row
-                    required property var modelData
-                    required property int index
-                    objectName: "dropdownRow_" + index
-                    width: panel.availableWidth
-                    height: label.implicitHeight + 12
-                    radius: 6
-                    color: hover.containsMouse && modelData.enabled ? Theme.colors.fillSecondary
-                                                                     : "transparent"
-                    opacity: modelData.enabled ? 1 : 0.4
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.label
-                    Accessible.description: modelData.hint
-                    Accessible.selected: modelData.selected
-
-                    Text {
-                        id: label
-                        textFormat: Text.PlainText
-                        x: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        text: row.modelData.label
-                        font: Theme.fonts.body
-                        color: Theme.colors.textPrimary
-                    }
-                    SymbolIcon {
-                        anchors.right: parent.right
-                        anchors.rightMargin: 8
-                        anchors.verticalCenter: parent.verticalCenter
-                        symbol: "checkmark"
-                        size: 13
-                        color: Theme.colors.textPrimary
-                        opacity: row.modelData.selected ? 1 : 0
-                    }
-                    MouseArea {
-                        id: hover
-                        anchors.fill: parent
-                        hoverEnabled: true
-                        enabled: row.modelData.enabled
-                        onClicked: {
-                            // The option may have turned unavailable since the list opened.
-                            if (!dropdown.enabledFlags()[row.index])
-                                return
-                            dropdown.selected(row.index)
-                            panel.close()
-                        }
-                    }
+        // One item per option, made once: a change of the rows (an option
+        // turning available) updates them in place.
+        Repeater {
+            model: dropdown.options.length
+            delegate: ThemedMenuItem {
+                id: row
+                required property int index
+                readonly property var values: panel.rows[index] || ({})
+                objectName: "dropdownRow_" + index
+                text: values.label || ""
+                font: Theme.fonts.body
+                // One option is in force at a time: choosing it again keeps it.
+                checkable: true
+                autoExclusive: true
+                checked: values.selected === true
+                enabled: values.enabled === true
+                opacity: enabled ? 1 : 0.4
+                Accessible.description: values.hint || ""
+                onTriggered: {
+                    // The option may have turned unavailable since the list opened.
+                    if (dropdown.enabledFlags()[row.index])
+                        dropdown.selected(row.index)
                 }
             }
         }

@@ -44,6 +44,14 @@ MenuBar {
             item.triggered()
     }
 
+    // A title is heard without the "&" of its mnemonic.
+    delegate: MenuBarItem {
+        Accessible.name: {
+            const themed = menu as ThemedMenu
+            return themed ? themed.spokenTitle : text
+        }
+    }
+
     background: Rectangle {
         color: Theme.colors.surfaceRaised
         Rectangle {
@@ -141,7 +149,7 @@ MenuBar {
 
         Instantiator {
             model: bar.shell.tabItems
-            delegate: MenuItem {
+            delegate: ThemedMenuItem {
                 id: tabItem
                 required property var modelData
                 objectName: "tabItem" + modelData.position

@@ -2,8 +2,9 @@ import QtQuick
 
 // Keeps the control that has the focus in sight: when Tab (or a click) moves
 // the focus onto something inside `view` that lies wholly or partly outside
-// its visible area, the view scrolls just enough to show it, so a keyboard
-// user always sees where the focus went.
+// its visible area, or the focused control moves there, the view scrolls
+// just enough to show it, so a keyboard user always sees where the focus
+// went.
 Item {
     id: follower
     required property Flickable view
@@ -58,10 +59,20 @@ Item {
         flick.contentX = Math.max(lowest, Math.min(target, Math.max(lowest, highest)))
     }
 
+    // The control with the focus, followed as it moves: a row of chips made
+    // anew lays the focused chip out where it goes only after it has the
+    // focus.
+    property Item focused: null
     Connections {
         target: follower.Window.window
         function onActiveFocusItemChanged() {
-            follower.reveal(follower.Window.activeFocusItem)
+            follower.focused = follower.Window.activeFocusItem
+            follower.reveal(follower.focused)
         }
+    }
+    Connections {
+        target: follower.focused
+        function onXChanged() { follower.reveal(follower.focused) }
+        function onYChanged() { follower.reveal(follower.focused) }
     }
 }

@@ -4,8 +4,10 @@ import Glimbrook
 
 // A row of segments, one chosen, heard as a group of radio buttons named by
 // what it chooses: a screen reader says the picker's title on entering it,
-// which segment is set, and the new one when Space chooses it. Each segment
-// is reached by Tab, with a focus ring.
+// which segment is set, and the new one when Space or an arrow chooses it.
+// As in a desktop's radio group, Tab reaches the chosen segment alone (the
+// first while none is), with a focus ring, and the arrows move the choice,
+// round from one end to the other, the keyboard with it.
 Rectangle {
     id: picker
     // [{value, label}]
@@ -22,15 +24,30 @@ Rectangle {
     Accessible.role: Accessible.Grouping
     Accessible.name: title
 
+    readonly property bool hasCurrent: options.some(option => option.value === current)
+    function step(from, by) {
+        const next = ChoiceSteps.stepped(segmentRepeater.count, from, by,
+                                         index => segmentRepeater.itemAt(index).enabled)
+        if (next < 0)
+            return
+        segmentRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        picker.chosen(picker.options[next].value)
+    }
+
     Row {
         id: segments
         anchors.centerIn: parent
         spacing: 2
+        // One segment per option, made once: a new choice (which hands the
+        // picker new options) updates them in place, so the chosen one
+        // keeps the keyboard.
         Repeater {
-            model: picker.options
+            id: segmentRepeater
+            model: picker.options.length
             delegate: RadioSegment {
                 id: segment
-                required property var modelData
+                required property int index
+                readonly property var modelData: picker.options[index] || ({})
                 readonly property bool isCurrent: modelData.value === picker.current
                 objectName: "segment_" + modelData.value
                 label: modelData.label
@@ -38,7 +55,10 @@ Rectangle {
                 ringRadius: 5
                 width: caption.implicitWidth + 24
                 height: 24
+                // The keyboard's segment stays a stop until the keyboard leaves it.
+                activeFocusOnTab: isCurrent || activeFocus || (!picker.hasCurrent && index === 0)
                 onChosen: picker.chosen(modelData.value)
+                onStepped: (step) => picker.step(index, step)
                 Rectangle {
                     anchors.fill: parent
                     radius: 5

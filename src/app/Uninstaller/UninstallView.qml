@@ -470,13 +470,15 @@ Item {
         }
     }
 
-    // The Finder menu of an app, a suite member or a leftover.
+    // The Finder menu of an app, a suite member or a leftover, named by the
+    // item's name.
     ThemedMenu {
         id: bundleMenu
         objectName: "bundleMenu"
         property string path: ""
         function openFor(item, mx, my, target) {
             path = target
+            title = target.substring(target.lastIndexOf("/") + 1)
             popup(item, mx, my)
         }
         ThemedMenuItem {

@@ -536,12 +536,13 @@ TEST_F(LargeFilesWindow, TabReachesTheTabsControlsAndStaysInsideTheSheet) {
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("largeFileList"); }));
     // From the window's start: the sidebar, then the tab's menus, search,
-    // chips, select-all, sort and rows.
+    // the chosen chip (the chips are one group of choices), select-all, sort
+    // and rows.
     const QStringList reached = vorlo::testing::tabOrder(window_, 30);
-    for (const char* name :
-         {"chip_all", "chip_duplicates", "chip_video", "selectAll", "sortMenu"}) {
+    for (const char* name : {"chip_all", "selectAll", "sortMenu"}) {
         EXPECT_TRUE(reached.contains(name)) << name << " in " << reached.join(", ").toStdString();
     }
+    EXPECT_FALSE(reached.contains("chip_video")) << reached.join(", ").toStdString();
 
     click(named("selectAll"));
     store().presentLargeFileDeletionSheet();
@@ -746,6 +747,123 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedMenusListTheThresholdsAndStoreTheChoi
     }
 }
 
+// The size and last-used lists work by keyboard as a desktop's pop-up lists
+// do, and a screen reader hears them: Space opens the list, a menu named by
+// the list, with the keyboard on the option in force, heard checked; the
+// arrows move, round from one end to the other; Escape closes it back on its
+// button and changes nothing; Return or Space chooses (the tab scans anew,
+// and its controls come back with the new rows).
+TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    LargeFilesViewModel model(store(), *defaults_);
+    struct List {
+        QString name;
+        QString heard;
+        std::function<int()> chosen;
+    };
+    const std::vector<List> lists{
+        {"sizeMenu", "Size filter", [&] { return model.sizeIndex(); }},
+        {"ageMenu", "Last used filter", [&] { return model.ageIndex(); }}};
+    // What a screen reader finds focused: "role: name", checked or not.
+    const auto heardFocus = [&] {
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name +
+                              (focused->has("checked") ? " (checked)" : "")
+                        : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    for (const List& list : lists) {
+        SCOPED_TRACE(list.name.toStdString());
+        const QStringList options = named(list.name)->property("options").toStringList();
+        const int last = static_cast<int>(options.size()) - 1;
+        // The list's button and menu, as the tab has them now.
+        const auto trigger = [&] {
+            return qobject_cast<QQuickItem*>(
+                vorlo::testing::findObject(named(list.name), QStringLiteral("dropdownTrigger")));
+        };
+        const auto panel = [&] {
+            return vorlo::testing::findObject(named(list.name), QStringLiteral("dropdownPanel"));
+        };
+        const auto opensBySpace = [&] {
+            ASSERT_TRUE(eventually([&] { return shown(list.name); }, 5000));
+            trigger()->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window_, Qt::Key_Space);
+            ASSERT_TRUE(eventually([&] { return panel()->property("opened").toBool(); }));
+        };
+        const auto heardOption = [&](int index, bool checked) {
+            return (QStringLiteral("menu item: ") + options[index] +
+                    (checked ? QStringLiteral(" (checked)") : QString()))
+                .toStdString();
+        };
+        // Chosen from the keyboard, the option is stored and the list closes;
+        // the tab's new scan is answered.
+        const auto chooses = [&](Qt::Key key, int index) {
+            QTest::keyClick(window_, key);
+            ASSERT_TRUE(eventually([&] { return list.chosen() == index; }));
+            EXPECT_FALSE(panel() != nullptr && panel()->property("visible").toBool());
+            scan({film_, copy_, report_, song_}, std::nullopt);
+        };
+
+        opensBySpace();
+        const int start = list.chosen();
+        ASSERT_LT(start, last) << "the test steps down from the option in force";
+        EXPECT_EQ(heardFocus(), heardOption(start, true));
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        EXPECT_TRUE(std::any_of(tree->begin(), tree->end(),
+                                [&](const auto& element) {
+                                    return element.role == QStringLiteral("popup menu") &&
+                                           element.name == list.heard;
+                                }))
+            << "no menu named " << list.heard.toStdString();
+        QTest::keyClick(window_, Qt::Key_Down);
+        EXPECT_EQ(heardFocus(), heardOption(start + 1, false));
+        QTest::keyClick(window_, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !panel()->property("visible").toBool(); }));
+        EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }))
+            << "the keyboard is not back on the list's button";
+        EXPECT_EQ(heardFocus(), ("push button: " + list.heard).toStdString());
+        EXPECT_EQ(list.chosen(), start);
+
+        // Up from the first option goes round to the last; Return chooses it.
+        opensBySpace();
+        for (int press = 0; press <= start; ++press) {
+            QTest::keyClick(window_, Qt::Key_Up);
+        }
+        EXPECT_EQ(heardFocus(), heardOption(last, false));
+        chooses(Qt::Key_Return, last);
+
+        // Down from the last goes round to the first; Space chooses it.
+        opensBySpace();
+        EXPECT_EQ(heardFocus(), heardOption(last, true));
+        QTest::keyClick(window_, Qt::Key_Down);
+        EXPECT_EQ(heardFocus(), heardOption(0, false));
+        chooses(Qt::Key_Space, 0);
+        EXPECT_TRUE(vorlo::testing::shownFocusedControl(window_) != nullptr)
+            << "the keyboard rests on nothing shown";
+    }
+    // The open list, as it shows (taking the pictures makes the tab anew).
+    ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }, 5000));
+    qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("dropdownTrigger")))
+        ->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(eventually([&] {
+        return vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("dropdownPanel"))
+            ->property("opened")
+            .toBool();
+    }));
+    screenshots("large-files-size-list-open");
+}
+
 // After each filter change (the size and last-used menus rescan; the chips
 // and the search pick from the rows) the list holds every row the count
 // names, and they are drawn where the list is scrolled to.
@@ -859,7 +977,7 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
     vorlo::testing::waitForStillFrames(window_, 2000);
     EXPECT_GT(contentX(), 0.0) << "the wheel scrolls the row";
 
-    // Tab, and the arrows from chip to chip, bring the focused chip into view.
+    // The arrows, from chip to chip, bring the focused chip into view.
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const auto chipIDs = [&] {
@@ -873,30 +991,32 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
         QQuickItem* item = window_->activeFocusItem();
         return item ? item->objectName() : QString();
     };
-    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Right}) {
-        SCOPED_TRACE(key == Qt::Key_Tab ? "Tab" : "Right");
-        atStart();
-        named("chip_all")->forceActiveFocus(Qt::TabFocusReason);
-        for (int i = 1; i < chipIDs.size(); ++i) {
-            QTest::keyClick(window_, key);
-            settleEvents();
-            ASSERT_EQ(focusedName(), chipIDs[i]);
-            EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
-        }
+    atStart();
+    named("chip_all")->forceActiveFocus(Qt::TabFocusReason);
+    for (int i = 1; i < chipIDs.size(); ++i) {
+        QTest::keyClick(window_, Qt::Key_Right);
+        ASSERT_TRUE(eventually([&] { return focusedName() == chipIDs[i]; }));
+        EXPECT_TRUE(eventually([&] { return inView(chipIDs[i]); })) << chipIDs[i].toStdString();
     }
     EXPECT_FALSE(shown("chipsContinueAfter")) << "the row ends with its last chip";
     for (int i = static_cast<int>(chipIDs.size()) - 2; i >= 0; --i) {
         QTest::keyClick(window_, Qt::Key_Left);
-        settleEvents();
-        ASSERT_EQ(focusedName(), chipIDs[i]);
-        EXPECT_TRUE(inView(chipIDs[i])) << chipIDs[i].toStdString();
+        ASSERT_TRUE(eventually([&] { return focusedName() == chipIDs[i]; }));
+        EXPECT_TRUE(eventually([&] { return inView(chipIDs[i]); })) << chipIDs[i].toStdString();
     }
     EXPECT_FALSE(shown("chipsContinueBefore"));
 }
 
-// A chip chosen from the keyboard keeps the focus, though every chip is made
-// anew with the new selection, so the next key goes on from it.
-TEST_F(LargeFilesWindow, AChipChosenFromTheKeyboardKeepsTheFocus) {
+// The chips are a group of choices, as a desktop's radio group: Tab reaches
+// the chosen chip alone; Right or Down and Left or Up choose the next or the
+// one before, round from one end to the other; Space or Return chooses the
+// chip the keyboard is on. The chosen chip keeps the keyboard, though every
+// chip is made anew with the new selection, and a screen reader finds it
+// focused and checked.
+TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeepsTheFocus) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
     open();
     scanKnownFiles();
     ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
@@ -907,23 +1027,49 @@ TEST_F(LargeFilesWindow, AChipChosenFromTheKeyboardKeepsTheFocus) {
         return item != nullptr && item->isVisible() ? item->objectName().toStdString()
                                                     : std::string();
     };
-    named("chip_video")->forceActiveFocus(Qt::TabFocusReason);
-    for (const auto& [key, chip] :
-         {std::pair{Qt::Key_Space, "chip_video"}, std::pair{Qt::Key_Return, "chip_all"}}) {
-        SCOPED_TRACE(chip);
-        // From the chip chosen before, the arrows go on to this one.
-        for (int press = 0; press < 4 && focusedName() != chip; ++press) {
-            QTest::keyClick(window_, Qt::Key_Left);
-            settleEvents();
-        }
-        ASSERT_EQ(focusedName(), chip);
-        QPointer<QQuickItem> before = named(chip);
-        QTest::keyClick(window_, key);
-        ASSERT_TRUE(eventually([&] { return named(chip)->property("selected").toBool(); }));
-        settleEvents();
-        EXPECT_TRUE(before.isNull()) << "the chips were not made anew, so this shows nothing";
-        EXPECT_EQ(focusedName(), chip) << "the chosen chip lost the focus";
+    QStringList chips;
+    for (const ChipValue& chip : tabModel().chips()) {
+        chips << "chip_" + chip.filter;
     }
+    ASSERT_GE(chips.size(), 3) << "the test goes round the ends of three chips or more";
+    ASSERT_EQ(chips.front(), QStringLiteral("chip_all"));
+    const auto selectedChip = [&] {
+        for (const ChipValue& chip : tabModel().chips()) {
+            if (chip.selected) {
+                return ("chip_" + chip.filter).toStdString();
+            }
+        }
+        return std::string();
+    };
+    // Shift+Tab from the select-all box reaches the chosen chip, the last.
+    named("selectAll")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(eventually([&] { return focusedName() == "chip_all"; })) << focusedName();
+
+    struct Step {
+        Qt::Key key;
+        QString chip;
+    };
+    for (const Step& step : {Step{Qt::Key_Right, chips[1]}, Step{Qt::Key_Down, chips[2]},
+                             Step{Qt::Key_Up, chips[1]}, Step{Qt::Key_Left, chips[0]},
+                             Step{Qt::Key_Left, chips.back()}, Step{Qt::Key_Right, chips[0]}}) {
+        SCOPED_TRACE(step.chip.toStdString());
+        QPointer<QQuickItem> before = named(step.chip);
+        QTest::keyClick(window_, step.key);
+        ASSERT_TRUE(eventually([&] { return selectedChip() == step.chip.toStdString(); }));
+        EXPECT_TRUE(eventually([&] { return before.isNull(); }))
+            << "the chips were not made anew, so this shows nothing";
+        EXPECT_TRUE(eventually([&] { return focusedName() == step.chip.toStdString(); }))
+            << "the chosen chip lost the focus to " << focusedName();
+    }
+    vorlo::testing::waitForStillFrames(window_, 300);
+    const auto focused = vorlo::testing::focusedElement();
+    ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
+    EXPECT_EQ(focused->role.toStdString(), "radio button");
+    EXPECT_TRUE(focused->has("checked")) << focused->states.join(',').toStdString();
+    // Tab goes on past the other chips.
+    QTest::keyClick(window_, Qt::Key_Tab);
+    EXPECT_TRUE(eventually([&] { return !focusedName().starts_with("chip_"); })) << focusedName();
 }
 
 // The Duplicate File Finder counts on its chips the copies it lists, and
@@ -1512,6 +1658,116 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesA
     vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Copy Path"));
     EXPECT_EQ(finder.revealed.size(), 2u);
     EXPECT_EQ(finder.copied, (std::vector<std::string>{report_.path, report_.path}));
+}
+
+// A row's menu, heard as a menu named by its file, opens on its first entry
+// though the pointer rests where a later entry opens, and Up and Down go
+// round its ends; once the pointer moves, the entry under it takes the
+// keyboard, as a desktop's menus do.
+TEST_F(LargeFilesWindow, ARowsMenuOpensOnItsFirstEntryUnderAStillPointerAndGoesRound) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    scanKnownFiles();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString reportRow = "row_" + QString::fromStdString(report_.id);
+    ASSERT_TRUE(eventually([&] { return shown(reportRow); }));
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
+    ASSERT_NE(menu, nullptr);
+    const auto opensByMenuKey = [&] {
+        named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_, Qt::Key_Menu);
+        ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+        vorlo::testing::waitForStillFrames(window_, 300);
+    };
+    const auto heardFocus = [&] {
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    opensByMenuKey();
+    const QQuickItem* showEntry = vorlo::testing::menuItems(menu).at(3);
+    ASSERT_EQ(showEntry->property("text").toString(), QStringLiteral("Show in File Manager"));
+    const QPoint over =
+        showEntry->mapToScene(QPointF(showEntry->width() / 2, showEntry->height() / 2)).toPoint();
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+
+    // The pointer rests where "Show in File Manager" opens.
+    QTest::mouseMove(window_, over);
+    opensByMenuKey();
+    const auto entries = vorlo::testing::menuItems(menu);
+    EXPECT_EQ(window_->activeFocusItem(), entries.at(0));
+    EXPECT_EQ(heardFocus(), "menu item: Exclude from scans");
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_TRUE(std::any_of(tree->begin(), tree->end(), [](const auto& element) {
+        return element.role == QStringLiteral("popup menu") &&
+               element.name == QStringLiteral("Report.pdf");
+    })) << "no menu named by its file";
+    QTest::keyClick(window_, Qt::Key_Up);
+    EXPECT_EQ(heardFocus(), "menu item: Copy Path");
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ(heardFocus(), "menu item: Exclude from scans");
+    QTest::mouseMove(window_, over + QPoint(4, 0));
+    EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == entries.at(3); }))
+        << "the moving pointer does not take the keyboard";
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE(eventually([&] { return named(reportRow)->hasActiveFocus(); }));
+    EXPECT_EQ(store().largeFiles().size(), 4u) << "nothing was excluded";
+}
+
+// "Exclude from scans" in a row's menu takes the row out of the list and
+// hands the keyboard to the row after it, or to the one before it where it
+// was the last: a screen reader goes on down the list, not from the top of
+// the screen.
+TEST_F(LargeFilesWindow, ExcludingARowHandsTheKeyboardToTheNextRowOrThePreviousOne) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    const LargeFile first = listed("First.mov", 500'000'000, LargeFileCategory::video);
+    const LargeFile middle = listed("Middle.zip", 400'000'000, LargeFileCategory::archive);
+    const LargeFile last = listed("Last.pdf", 300'000'000, LargeFileCategory::pdf);
+    scan({first, middle, last}, std::nullopt);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto row = [&](const LargeFile& file) {
+        return named("row_" + QString::fromStdString(file.id));
+    };
+    ASSERT_TRUE(eventually([&] { return shown("row_" + QString::fromStdString(last.id)); }));
+    const auto heardName = [&](const LargeFile& file) {
+        return QAccessible::queryAccessibleInterface(row(file))->text(QAccessible::Name);
+    };
+    struct Case {
+        const LargeFile& excluded;
+        const LargeFile& next;
+        std::size_t left;
+    };
+    for (const Case& step : {Case{middle, last, 2}, Case{last, first, 1}}) {
+        SCOPED_TRACE(step.excluded.path);
+        const QString nextName = heardName(step.next);
+        row(step.excluded)->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_, Qt::Key_Menu);
+        QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
+        ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+        ASSERT_EQ(vorlo::testing::menuTitles(menu).value(0), QStringLiteral("Exclude from scans"));
+        QTest::keyClick(window_, Qt::Key_Return);
+        ASSERT_TRUE(eventually([&] { return store().largeFiles().size() == step.left; }));
+        EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == row(step.next); }))
+            << "the keyboard is on "
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName()
+                                           : QStringLiteral("nothing"))
+                   .toStdString();
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto focused = vorlo::testing::focusedElement();
+        ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
+        EXPECT_EQ(focused->name.toStdString(), nextName.toStdString());
+    }
+    ExcludedPathsStore::resetForTesting();
+    EXPECT_TRUE(ExcludedPathsStore::isExcluded(middle.path));
 }
 
 // Where nothing on the desktop shows the file (no file manager on the bus,

@@ -203,12 +203,15 @@ TEST_F(ProtectionWindow, IdleShowsOnlyTheCardAndItsControlsReachableByTab) {
     EXPECT_EQ(text("modeDescription"),
               QStringLiteral("Scan accessible files across this computer."));
 
+    // Tab reaches the mode picker once, on its chosen mode, as a desktop's
+    // radio group.
     const QStringList order = tabOrder(7);
-    for (const char* control : {"segment_lite", "segment_full", "startScan", "chooseFolder",
-                                "checkKeyboard", "openLoginItems"}) {
+    for (const char* control :
+         {"segment_full", "startScan", "chooseFolder", "checkKeyboard", "openLoginItems"}) {
         EXPECT_TRUE(order.contains(QString::fromLatin1(control)))
             << control << " " << order.join(',').toStdString();
     }
+    EXPECT_FALSE(order.contains(QStringLiteral("segment_lite"))) << order.join(',').toStdString();
     clickItem(window_.get(), item("checkKeyboard"));
     EXPECT_EQ(text("keyboardResult"),
               QStringLiteral("Active keyboard listeners. Some may be legitimate.\n"

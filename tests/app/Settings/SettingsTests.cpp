@@ -411,6 +411,61 @@ TEST_F(SettingsWindow, AScreenReaderHearsTheChosenSegmentAndEveryLine) {
         << "lines not heard:\n  " << unheard.join(QStringLiteral("\n  ")).toStdString();
 }
 
+// A picker is a desktop's radio group: Ctrl+, opens Settings with the
+// keyboard on the chosen option of its first picker; Right or Down and Left
+// or Up move the choice, stored at once, round from one end to the other,
+// and the keyboard goes with it, heard focused and checked.
+TEST_F(SettingsWindow, CtrlCommaFocusesTheChosenOptionAndTheArrowsMoveTheChoice) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setInteger("filter.largeFiles.size", 100);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    const QVariantList options =
+        item(QStringLiteral("picker_filter.largeFiles.size"))->property("options").toList();
+    QStringList values, labels;
+    for (const QVariant& option : options) {
+        values << option.toMap().value("value").toString();
+        labels << option.toMap().value("label").toString();
+    }
+    const auto focusedValue = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr ? focused->objectName().remove(QStringLiteral("segment_"))
+                                  : QString();
+    };
+    const auto expectChosen = [&](int index) {
+        SCOPED_TRACE(labels.value(index).toStdString());
+        EXPECT_TRUE_WITHIN(focusedValue() == values.value(index), 3000);
+        EXPECT_EQ(QString::number(defaults_->integerForKey("filter.largeFiles.size")).toStdString(),
+                  values.value(index).toStdString());
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
+        EXPECT_EQ((focused->role + ": " + focused->name).toStdString(),
+                  ("radio button: " + labels.value(index)).toStdString());
+        EXPECT_TRUE(focused->has("checked")) << focused->states.join(',').toStdString();
+    };
+    const int chosen = static_cast<int>(values.indexOf(QStringLiteral("100")));
+    ASSERT_GT(chosen, 0) << "the test needs an option before the chosen one";
+    const int last = static_cast<int>(values.size()) - 1;
+    expectChosen(chosen);
+    QTest::keyClick(window_, Qt::Key_Right);
+    expectChosen(chosen + 1);
+    QTest::keyClick(window_, Qt::Key_Up);
+    expectChosen(chosen);
+    for (int press = 0; press < chosen; ++press) {
+        QTest::keyClick(window_, Qt::Key_Left);
+    }
+    expectChosen(0);
+    QTest::keyClick(window_, Qt::Key_Left);
+    expectChosen(last);
+    QTest::keyClick(window_, Qt::Key_Down);
+    expectChosen(0);
+}
+
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {
     click(item(QStringLiteral("navRow_Protection")));
     EXPECT_TRUE(shown(QStringLiteral("protectionView")));

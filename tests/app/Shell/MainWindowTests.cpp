@@ -1651,8 +1651,8 @@ bool hasVisibleRing(QQuickItem* item) {
 
 // Each screen, walked with Tab once round from its sidebar row: every control
 // it reaches draws a ring and has an accessible name, and the sidebar, the
-// chips, the sort menu, the select-all box, the header's buttons and the rows
-// are all in the order.
+// chosen chip, the sort menu, the select-all box, the header's buttons and
+// the rows are all in the order.
 class TabWalkTest : public MainWindowTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(TabWalkTest, EveryControlOfEachScreenDrawsARingAndHasAName) {
@@ -1668,9 +1668,9 @@ TEST_P(TabWalkTest, EveryControlOfEachScreenDrawsARingAndHasAName) {
             int rows;
         };
         const std::vector<Screen> screens = {
+            // The chips are one group of choices: Tab reaches the chosen one.
             {"App Caches",
-             {QStringLiteral("chip_all"), QStringLiteral("chip_safe"),
-              QStringLiteral("chip_checkFirst"), QStringLiteral("sortMenu"),
+             {QStringLiteral("chip_safe"), QStringLiteral("sortMenu"),
               QStringLiteral("selectAllBox"), QStringLiteral("header_secondary")},
              2},
             {"Developer Tools", {QStringLiteral("sortMenu")}, 0},

@@ -9,15 +9,18 @@
 #include <QQuickItem>
 #include <QTest>
 #include <QTextLayout>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 
+#include "app/AccessibleTree.hpp"
 #include "app/AppShell.hpp"
 #include "app/AutomatedAppEnvironment.hpp"
 #include "app/QtMainActor.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/Shell/CleanupReceiptValues.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Theme/AppColors.hpp"
@@ -200,6 +203,54 @@ TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
     QTest::keyClick(window_, Qt::Key_Down);
     EXPECT_EQ_WITHIN(currentText(named("appMenu")), QStringLiteral("Uninstall Glimbrook…"), 2000);
     QMetaObject::invokeMethod(named("appMenu"), "close");
+}
+
+// A screen reader hears the menu bar's titles without the "&" that marks
+// their mnemonic, and an open menu by its title; Up on a menu's first item
+// goes round to its last, Down on the last back to the first.
+TEST_F(Shell, TheMenuBarIsHeardWithoutMnemonicMarksAndItsMenusGoRound) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setBool("hasCompletedOnboarding", true);
+    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    QStringList titles;
+    for (std::size_t i = 0; i < tree->size(); ++i) {
+        if ((*tree)[i].role != QStringLiteral("menu bar")) {
+            continue;
+        }
+        for (std::size_t j = i + 1; j < tree->size() && (*tree)[j].depth > (*tree)[i].depth; ++j) {
+            titles << (*tree)[j].name;
+        }
+    }
+    EXPECT_EQ(titles.join('|').toStdString(), "Glimbrook|File|Edit|View");
+
+    const auto heardFocus = [&] {
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    QObject* appMenu = named("appMenu");
+    QTest::keyClick(window_, Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return appMenu->property("opened").toBool(); }, 2000));
+    EXPECT_EQ(heardFocus(), "menu item: Settings…");
+    const auto open = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(open.has_value());
+    EXPECT_TRUE(std::any_of(open->begin(), open->end(), [](const auto& element) {
+        return element.role == QStringLiteral("popup menu") &&
+               element.name == QStringLiteral("Glimbrook");
+    })) << "the open menu is not named by its title";
+    QTest::keyClick(window_, Qt::Key_Up);
+    EXPECT_EQ(heardFocus(), "menu item: Quit Glimbrook");
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ(heardFocus(), "menu item: Settings…");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE_WITHIN(!appMenu->property("visible").toBool(), 2000);
 }
 
 TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {

@@ -297,7 +297,7 @@ TEST_F(UninstallerWindow, GridOpensASuiteAndTicksApps) {
 
     const auto order = tabOrder(40);
     EXPECT_TRUE(order.contains("sectionTab_installedApps") || order.contains("appSearch") ||
-                order.contains("viewMode_list"))
+                order.contains("viewMode_grid"))
         << order.join(", ").toStdString();
     click("trayClose");
     EXPECT_EQ(store().uninstallerNavigation().openGridAppGroupID, std::nullopt);
