@@ -10,6 +10,8 @@ ListView {
     property var summaryLines: []
 
     AccessibleRowOrder { view: list }
+    // Rows that grew while they arrived or moved take their place.
+    ListRelayout { view: list }
 
     footer: Column {
         id: footer
