@@ -93,6 +93,15 @@ Rectangle {
                         color: Theme.colors.textSecondary
                     }
                     Text {
+                        objectName: "driveUnlistable_" + driveRow.modelData.name
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: driveRow.modelData.unlistableLine
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                    }
+                    Text {
                         objectName: "driveNotWritable_" + driveRow.modelData.name
                         visible: !driveRow.modelData.writable
                         width: parent.width
@@ -109,8 +118,11 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Choose Files to Clean…")
                     Accessible.name: qsTr("Choose Files to Clean on %1").arg(driveRow.modelData.name)
+                    // Heard with the dimmed button: why it cannot open.
+                    Accessible.description: driveRow.modelData.unlistableLine
                     size: "small"
-                    enabled: driveRow.modelData.writable && !card.viewModel.cleaning
+                    enabled: driveRow.modelData.writable && driveRow.modelData.unlistableLine === ""
+                             && !card.viewModel.cleaning
                     onClicked: {
                         card.choosingIndex = driveRow.index
                         picker.folder = driveRow.modelData.url
