@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -876,8 +877,11 @@ TEST_F(OutcomeOverlayTest, TheSupportCardFadesInAndItsThanksTakeTheLinksPlace) {
     ASSERT_TRUE(thanks != nullptr && link != nullptr);
     EXPECT_FALSE(thanks->isVisible());
     click(QStringLiteral("supportOpenLinkButton"));
+    // Sampled until the fade has run out, however slowly the frames come.
     bool crossFaded = false;
-    for (int i = 0; i < 60 && thanks->opacity() < 1; ++i) {
+    QElapsedTimer fading;
+    fading.start();
+    while (thanks->opacity() < 1 && fading.elapsed() < 5000) {
         crossFaded = crossFaded || (thanks->opacity() > 0 && link->opacity() > 0);
         QTest::qWait(10);
     }
