@@ -357,8 +357,10 @@ TEST_F(DeveloperToolsWindow, RowsThatArriveDuringAScanTakeTheirFullHeight) {
         makeStore(std::move(rows));
         show({}, reduceMotion);
         scan();
-        // Once every arrival and shift has run out, and the frame after.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !rowsInTransition(); }, 10000));
+        // Once every row is laid out and every arrival and shift has run out,
+        // and the frame after.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return drawnEntries().size() == 10u && !rowsInTransition(); }, 10000));
         vorlo::testing::waitForStillFrames(window_.get(), 2000);
         const auto entries = drawnEntries();
         ASSERT_EQ(entries.size(), 10u);
