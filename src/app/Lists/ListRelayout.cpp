@@ -2,28 +2,19 @@
 
 #include <QtQuick/private/qquickitemview_p.h>
 #include <QtQuick/private/qquickitemview_p_p.h>
-#include <QtQuick/private/qquicktransition_p.h>
+#include <QtQuick/private/qquickitemviewtransition_p.h>
 
-#include <array>
+#include <QQuickWindow>
 
 namespace vorlo {
 
 namespace {
 
-using TransitionOf = QQuickTransition* (QQuickItemView::*)() const;
-using TransitionChanged = void (QQuickItemView::*)();
-
-// Every transition a view runs on its rows, with the signal of its change.
-constexpr std::array<std::pair<TransitionOf, TransitionChanged>, 8> viewTransitions{{
-    {&QQuickItemView::populateTransition, &QQuickItemView::populateTransitionChanged},
-    {&QQuickItemView::addTransition, &QQuickItemView::addTransitionChanged},
-    {&QQuickItemView::addDisplacedTransition, &QQuickItemView::addDisplacedTransitionChanged},
-    {&QQuickItemView::moveTransition, &QQuickItemView::moveTransitionChanged},
-    {&QQuickItemView::moveDisplacedTransition, &QQuickItemView::moveDisplacedTransitionChanged},
-    {&QQuickItemView::removeTransition, &QQuickItemView::removeTransitionChanged},
-    {&QQuickItemView::removeDisplacedTransition, &QQuickItemView::removeDisplacedTransitionChanged},
-    {&QQuickItemView::displacedTransition, &QQuickItemView::displacedTransitionChanged},
-}};
+// The row transitions the view runs now.
+qsizetype runningTransitions(QQuickItemView* view) {
+    const QQuickItemViewTransitioner* transitioner = QQuickItemViewPrivate::get(view)->transitioner;
+    return transitioner != nullptr ? transitioner->runningJobs.size() : 0;
+}
 
 }  // namespace
 
@@ -38,46 +29,35 @@ void ListRelayout::setView(QQuickItem* view) {
     if (itemView == view_) {
         return;
     }
-    if (view_) {
-        disconnect(view_, nullptr, this, nullptr);
-    }
+    disconnect(windowWatch_);
     view_ = itemView;
     if (view_) {
-        // The transitions are set as the view is made, often after this.
-        for (const auto& [transition, changed] : viewTransitions) {
-            connect(view_, changed, this, &ListRelayout::watchTransitions);
-        }
+        windowWatch_ = connect(view_, &QQuickItem::windowChanged, this, &ListRelayout::follow);
     }
-    watchTransitions();
+    follow(view_ ? view_->window() : nullptr);
     emit viewChanged();
 }
 
-void ListRelayout::watchTransitions() {
-    for (const auto& watch : transitionWatches_) {
-        disconnect(watch);
-    }
-    transitionWatches_.clear();
-    if (!view_) {
-        return;
-    }
-    for (const auto& [transitionOf, changed] : viewTransitions) {
-        if (QQuickTransition* transition = (view_->*transitionOf)()) {
-            transitionWatches_.push_back(
-                connect(transition, &QQuickTransition::runningChanged, this, [this, transition] {
-                    if (!transition->running()) {
-                        relayoutOnceStopped();
-                    }
-                }));
-        }
+void ListRelayout::follow(QQuickWindow* window) {
+    disconnect(frameWatch_);
+    running_ = 0;
+    if (window != nullptr) {
+        frameWatch_ =
+            connect(window, &QQuickWindow::afterAnimating, this, &ListRelayout::frameAnimated);
     }
 }
 
-// The layout runs as the view is next polished, before the next frame: by
-// then the transition's rows have been handed back to the view.
-void ListRelayout::relayoutOnceStopped() {
-    if (view_) {
+// The layout runs as the view is next polished: by then the rows whose
+// transitions ended have been handed back to the view.
+void ListRelayout::frameAnimated() {
+    if (!view_) {
+        return;
+    }
+    const qsizetype running = runningTransitions(view_);
+    if (running < running_) {
         QQuickItemViewPrivate::get(view_)->forceLayoutPolish();
     }
+    running_ = running;
 }
 
 }  // namespace vorlo

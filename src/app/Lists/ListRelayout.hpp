@@ -4,19 +4,20 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
-#include <vector>
 
 class QQuickItemView;
+class QQuickWindow;
 
 namespace vorlo {
 
-// Lays a list's rows out again each time one of its transitions ends. While
-// a row arrives, moves or makes way, the list leaves its place to the
-// transition: a row above it that grows meanwhile (its text wrapping once it
-// has its width, a badge coming in) changes where it belongs, and the list
-// notes that but drops it when the transition ends, so the row stays where
-// the transition took it, over the next one. Laying the rows out again then
-// puts every row at its place for the heights they have.
+// Lays a list's rows out again each time one of its row transitions ends.
+// While a row arrives, moves or makes way, the list leaves its place to the
+// transition: a place that changes meanwhile (a row above grows as its text
+// wraps, another arrives or leaves) is noted but dropped when the transition
+// ends, so the row stays where the transition took it, over the next one.
+// Laying the rows out again then puts every row at its place for the heights
+// they have. It looks once a frame, as the window animates: an idle window
+// costs nothing.
 class ListRelayout : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -33,11 +34,14 @@ class ListRelayout : public QObject {
     void viewChanged();
 
   private:
-    void watchTransitions();
-    void relayoutOnceStopped();
+    void follow(QQuickWindow* window);
+    void frameAnimated();
 
     QPointer<QQuickItemView> view_;
-    std::vector<QMetaObject::Connection> transitionWatches_;
+    QMetaObject::Connection windowWatch_;
+    QMetaObject::Connection frameWatch_;
+    // How many row transitions ran at the last frame.
+    qsizetype running_ = 0;
 };
 
 }  // namespace vorlo

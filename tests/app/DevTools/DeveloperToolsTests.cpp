@@ -249,18 +249,6 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
         }
         return ids;
     }
-    // Whether the list runs a transition on its rows: an arrival, a removal,
-    // a move or the shift that makes way for one.
-    bool rowsInTransition() {
-        QQuickItem* list = item("developerList");
-        for (const char* kind : {"add", "remove", "move", "displaced"}) {
-            QObject* transition = list->property(kind).value<QObject*>();
-            if (transition != nullptr && transition->property("running").toBool()) {
-                return true;
-            }
-        }
-        return false;
-    }
     // The list's row entries as drawn, top to bottom.
     std::vector<QQuickItem*> drawnEntries() {
         std::vector<QQuickItem*> entries;
@@ -360,7 +348,11 @@ TEST_F(DeveloperToolsWindow, RowsThatArriveDuringAScanTakeTheirFullHeight) {
         // Once every row is laid out and every arrival and shift has run out,
         // and the frame after.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return drawnEntries().size() == 10u && !rowsInTransition(); }, 10000));
+            [&] {
+                return drawnEntries().size() == 10u &&
+                       !vorlo::testing::runsRowTransition(item("developerList"));
+            },
+            10000));
         vorlo::testing::waitForStillFrames(window_.get(), 2000);
         const auto entries = drawnEntries();
         ASSERT_EQ(entries.size(), 10u);
