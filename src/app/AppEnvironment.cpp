@@ -1,10 +1,12 @@
 #include "app/AppEnvironment.hpp"
 
 #include <QGuiApplication>
+#include <QSystemTrayIcon>
 
 #include "app/EntryPoints/TaskbarEntry.hpp"
 #include "core/LastScan/LastScanStore.hpp"
 #include "core/Scheduling/ScanSound.hpp"
+#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Screens/Overview/SettingsGuidePanel.hpp"
 #include "core/Screens/Shell/StoreCleaningPresentation.hpp"
 #include "core/Utilities/RemovedAppHandoff.hpp"
@@ -64,7 +66,10 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
       now_(options.now ? std::move(options.now) : [] { return std::chrono::system_clock::now(); }),
       timerActor_(options.timerActor != nullptr ? options.timerActor : &MainActor::shared()),
       motion_(options.motion != nullptr ? options.motion : &SystemMotion::live()),
-      taskbar_(options.taskbar != nullptr ? options.taskbar : &TaskbarEntry::live()) {
+      taskbar_(options.taskbar != nullptr ? options.taskbar : &TaskbarEntry::live()),
+      desktopHasTray_(options.desktopHasTray ? std::move(options.desktopHasTray) : [] {
+          return QSystemTrayIcon::isSystemTrayAvailable();
+      }) {
     VorloStore::Dependencies dependencies = options.storeDependencies
                                                 ? std::move(*options.storeDependencies)
                                                 : VorloStore::Dependencies{};
@@ -109,6 +114,10 @@ AppEnvironment::AppEnvironment(UserDefaults& defaults, Options options)
     protection_ = std::make_unique<ProtectionModel>(
         *timerActor_, options.protectionEffects ? std::move(*options.protectionEffects)
                                                 : liveProtectionEffects());
+}
+
+bool AppEnvironment::showsMenuBarIcon() const {
+    return StartupPreferenceStore::menuBarIconShows(defaults_, desktopHasTray());
 }
 
 void AppEnvironment::restoreLastScan() {

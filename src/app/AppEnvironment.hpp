@@ -53,6 +53,8 @@ class AppEnvironment {
         SystemMotion* motion = nullptr;
         // Absent: the desktop's taskbar.
         TaskbarEntry* taskbar = nullptr;
+        // Whether the desktop shows tray icons now. Absent: the desktop's answer.
+        std::function<bool()> desktopHasTray;
         // Absent: the backup tool's local snapshots of the home volume.
         std::optional<LocalSnapshotStore::Effects> localSnapshotEffects;
         // The Overview re-reads the snapshot list when it comes on screen and
@@ -94,6 +96,10 @@ class AppEnvironment {
     MainActor& timerActor() const { return *timerActor_; }
     SystemMotion& motion() const { return *motion_; }
     TaskbarEntry& taskbar() const { return *taskbar_; }
+    bool desktopHasTray() const { return desktopHasTray_(); }
+    // Whether the menu-bar icon shows now: its setting is on and the desktop
+    // has a tray for it.
+    bool showsMenuBarIcon() const;
     // Starts restoring the previous scan's rows, once, where the options ask
     // for it; the rows reach the store when they are read.
     void restoreLastScan();
@@ -109,6 +115,7 @@ class AppEnvironment {
     MainActor* timerActor_ = nullptr;
     SystemMotion* motion_ = nullptr;
     TaskbarEntry* taskbar_ = nullptr;
+    std::function<bool()> desktopHasTray_;
     std::unique_ptr<VorloStore> store_;
     std::unique_ptr<DiskSummaryStore> diskStore_;
     std::unique_ptr<TrashStore> trashStore_;

@@ -17,7 +17,6 @@
 #include "core/Scheduling/ScanSound.hpp"
 #include "core/Scheduling/ScheduledCleaningRegistrar.hpp"
 #include "core/Scheduling/ScheduledNotificationPresentationDelegate.hpp"
-#include "core/Scheduling/StartupPreferenceStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Screens/Shell/AppBootstrapper.hpp"
 #include "core/Screens/Shell/AppDesktopEntry.hpp"
@@ -54,7 +53,8 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
         [] { return RemovedAppMonitor::shared().quitsWhenDone(); },
         // The scan notices' clean action is the menu-bar model's.
         [this] { shell_.menuModel().performCleanFromNotification(); },
-        WindowCloseQuitterHost::host([this] { emit shell_.shell().quitRequested(); }),
+        WindowCloseQuitterHost::host([this] { emit shell_.shell().quitRequested(); },
+                                     shell_.environment()),
         [] { ScanSound::shared().play(ScanSound::Cue::scanDone); },
         [this] {
             helperCheck_.run([](std::stop_token) {
@@ -127,9 +127,7 @@ RemovedAppMonitor::WindowLink AppLifecycle::removedAppWindow() {
     // The window is closed already; the menu-bar item stays.
     link.hideApp = [] {};
     link.terminate = [this] { emit shell_.shell().quitRequested(); };
-    link.showsMenuBarIcon = [] {
-        return StartupPreferenceStore::persistedShowsMenuBarIcon(UserDefaults::standard());
-    };
+    link.showsMenuBarIcon = [this] { return shell_.environment().showsMenuBarIcon(); };
     return link;
 }
 

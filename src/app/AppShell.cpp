@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickStyle>
-#include <QSystemTrayIcon>
 #include <QtQml>
 #include <filesystem>
 
@@ -41,13 +40,14 @@ namespace vorlo {
 namespace {
 
 // The stores the Settings tab writes through, as the rest of the app reads them.
-SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper, TaskbarEntry& taskbar) {
+SettingsTabState::Stores settingsStores(HelperPreferenceSource* helper,
+                                        const AppEnvironment& environment) {
     return {helper,
             &StartupPreferenceStore::shared(),
             &ScheduledCleaningPreferenceStore::shared(),
             &RemovedAppMonitor::shared(),
-            [] { return QSystemTrayIcon::isSystemTrayAvailable(); },
-            [&taskbar] { return taskbar.canHide(); }};
+            [&environment] { return environment.desktopHasTray(); },
+            [&environment] { return environment.taskbar().canHide(); }};
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
       protection_(environment_.protection(), KeyboardReaders::live()),
       ramTools_(RAMToolsViewModel::liveEffects()),
       settings_(environment_.defaults(), environment_.store(),
-                settingsStores(helper_.get(), environment_.taskbar())),
+                settingsStores(helper_.get(), environment_)),
       overview_(environment_),
       everythingElse_(environment_),
       uninstall_(environment_.store(), environment_.defaults(), uninstallerSources()),
@@ -267,26 +267,33 @@ void AppShell::connectViewModels() {
     connect(&shell_, &ShellViewModel::quitRequested, &quitGuard_, &QuitGuardViewModel::requestQuit);
     connect(&quitGuard_, &QuitGuardViewModel::quitConfirmed, this,
             [] { QCoreApplication::quit(); });
-    // A "Show in Finder" that nothing on the desktop answered says so.
+    // A "Show in Finder" that nothing on the desktop answered says so, and
+    // where the folder is; what waits for the user to have seen it follows
+    // the alert's OK.
     FinderReveal::effects().reveal = [window = QPointer<MainWindowViewModel>(&window_)](
-                                         const std::vector<std::string>& paths) {
+                                         const std::vector<std::string>& paths,
+                                         std::function<void()> seen) {
         if (paths.empty()) {
+            if (seen) {
+                seen();
+            }
             return;
         }
         const std::string folder = std::filesystem::path(paths.front()).parent_path().string();
-        FileReveal::show(
-            paths, DesktopHandOffRelay::toMainThread(window.data(), [window, folder](bool taken) {
-                if (!taken && window) {
-                    window->noteFolderNotShown(folder);
-                }
-            }));
+        FileReveal::show(paths, DesktopHandOffRelay::toMainThread(
+                                    window.data(), [window, folder, seen](bool taken) {
+                                        if (!taken && window) {
+                                            window->noteFolderNotShown(folder, seen);
+                                        } else if (seen) {
+                                            seen();
+                                        }
+                                    }));
     };
 }
 
 AppShell::~AppShell() {
-    FinderReveal::effects().reveal = [](const std::vector<std::string>& paths) {
-        FileReveal::show(paths);
-    };
+    FinderReveal::effects().reveal = [](const std::vector<std::string>& paths,
+                                        std::function<void()>) { FileReveal::show(paths); };
     statusItem_.reset();
     SelfUninstallState::effects().anyWindowHasSheet = nullptr;
     SelfUninstallState::effects().terminate = nullptr;

@@ -3,8 +3,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 
-#include "core/Scheduling/StartupPreferenceStore.hpp"
-#include "platform/UserDefaults/UserDefaults.hpp"
+#include "app/AppEnvironment.hpp"
 
 namespace vorlo::WindowCloseQuitterHost {
 
@@ -30,13 +29,11 @@ std::vector<WindowCloseQuitter::WindowInfo> windows() {
     return all;
 }
 
-WindowCloseQuitter::Host host(std::function<void()> terminate) {
+WindowCloseQuitter::Host host(std::function<void()> terminate, const AppEnvironment& environment) {
     WindowCloseQuitter::Host host;
     host.windows = windows;
     host.terminate = std::move(terminate);
-    host.showsMenuBarIcon = [] {
-        return StartupPreferenceStore::persistedShowsMenuBarIcon(UserDefaults::standard());
-    };
+    host.showsMenuBarIcon = [&environment] { return environment.showsMenuBarIcon(); };
     host.onNextRunloopTurn = [](std::function<void()> work) {
         QTimer::singleShot(0, qApp, std::move(work));
     };

@@ -169,11 +169,11 @@ int main(int argc, char* argv[]) {
             for (const auto& argument : arguments) {
                 launchArguments.append(QString::fromStdString(argument));
             }
-            // Started at login with the menu-bar item on, or by the watch agent
-            // for reviews: no window until asked (or until a review needs it).
+            // Started at login with the menu-bar item shown, or by the watch
+            // agent for reviews: no window until asked (or until a review needs
+            // it). Without a tray for the item, the window shows.
             if (vorlo::LaunchContext::shouldSuppressInitialWindow(
-                    vorlo::StartupPreferenceStore::persistedShowsMenuBarIcon(defaults),
-                    vorlo::LaunchContext::launchedAsLoginItem(),
+                    environment.showsMenuBarIcon(), vorlo::LaunchContext::launchedAsLoginItem(),
                     vorlo::FirstRunGate::hasCompletedOnboarding(defaults)) ||
                 vorlo::RemovedAppMonitor::startsWindowless(defaults)) {
                 shell.mainWindow()->hide();

@@ -17,8 +17,13 @@ class FinderRevealRecorder {
 
     explicit FinderRevealRecorder(Copies copies = Copies::reachTheClipboard)
         : saved_(FinderReveal::effects()) {
-        FinderReveal::effects().reveal = [this](const std::vector<std::string>& paths) {
+        // As a file manager that shows them: what waits for that goes on.
+        FinderReveal::effects().reveal = [this](const std::vector<std::string>& paths,
+                                                std::function<void()> seen) {
             revealed.push_back(paths);
+            if (seen) {
+                seen();
+            }
         };
         if (copies == Copies::recorded) {
             FinderReveal::effects().copyText = [this](const std::string& text) {

@@ -112,6 +112,20 @@ inline void waitForStillFrames(QQuickWindow* window, int limitMs, int quietMs = 
     QObject::disconnect(swapped);
 }
 
+// Whether a list (or grid) view runs a transition on its rows now: an
+// arrival, a removal, a move or the shift that makes way for one. A test that
+// reads rows once they have settled waits for this to end, not for a span.
+inline bool runsRowTransition(const QObject* view) {
+    for (const char* kind : {"populate", "add", "addDisplaced", "move", "moveDisplaced", "remove",
+                             "removeDisplaced", "displaced"}) {
+        const QObject* transition = view->property(kind).value<QObject*>();
+        if (transition != nullptr && transition->property("running").toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The window's overlay, where its pop-ups and dialogs are drawn.
 inline QQuickItem* overlayOf(QQuickWindow* window) {
     const auto layers = window->contentItem()->childItems();

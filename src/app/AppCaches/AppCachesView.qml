@@ -67,6 +67,8 @@ Rectangle {
             objectName: "cacheList"
             // A screen reader reads the rows in the order they are drawn.
             AccessibleRowOrder { view: list }
+            // Rows that grew while they arrived or moved take their place.
+            ListRelayout { view: list }
             anchors.fill: parent
             visible: tab.viewModel.content === AppCachesViewModel.Results
             clip: true

@@ -71,6 +71,8 @@ Rectangle {
             objectName: "developerList"
             // A screen reader reads the rows in the order they are drawn.
             AccessibleRowOrder { view: list }
+            // Rows that grew while they arrived or moved take their place.
+            ListRelayout { view: list }
             anchors.fill: parent
             visible: tab.viewModel.content === DeveloperToolsViewModel.List
             clip: true

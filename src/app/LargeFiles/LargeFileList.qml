@@ -15,6 +15,8 @@ ListView {
     property int focusLeftAt: -1
 
     AccessibleRowOrder { view: list }
+    // Rows that grew while they arrived or moved take their place.
+    ListRelayout { view: list }
 
     // The first shown file row from `index` on, going by `step`; null when
     // there is none.

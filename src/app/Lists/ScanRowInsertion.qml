@@ -13,6 +13,7 @@ Transition {
     property int duration: 340
     property int easingType: Easing.OutCubic
     readonly property int fadeDuration: reduceMotion ? 150 : duration
+    readonly property int moveDuration: reduceMotion ? 0 : duration
     readonly property bool blurs: Theme.drawsBlur && !reduceMotion
 
     SequentialAnimation {
@@ -21,12 +22,14 @@ Transition {
         PropertyAction { property: "layer.enabled"; value: insertion.blurs }
         ParallelAnimation {
             NumberAnimation { property: "opacity"; from: 0; to: 1; duration: insertion.fadeDuration; easing.type: insertion.easingType }
-            NumberAnimation { property: "scale"; from: insertion.reduceMotion ? 1 : 0.985; to: 1; duration: insertion.duration; easing.type: insertion.easingType }
+            // Under Reduce Motion the row takes its place and size at once:
+            // nothing holds it there longer than its fade.
+            NumberAnimation { property: "scale"; from: insertion.reduceMotion ? 1 : 0.985; to: 1; duration: insertion.moveDuration; easing.type: insertion.easingType }
             NumberAnimation {
                 property: "y"
                 from: insertion.ViewTransition.destination.y + (insertion.reduceMotion ? 0 : 12)
                 to: insertion.ViewTransition.destination.y
-                duration: insertion.duration
+                duration: insertion.moveDuration
                 easing.type: insertion.easingType
             }
         }

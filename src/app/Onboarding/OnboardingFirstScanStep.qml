@@ -50,6 +50,8 @@ Item {
                 objectName: "findingsList"
                 // A screen reader reads the rows in the order they are drawn.
                 AccessibleRowOrder { view: rows }
+                // Rows that grew while they arrived take their place.
+                ListRelayout { view: rows }
                 width: parent.width
                 height: contentHeight
                 interactive: false

@@ -98,6 +98,16 @@ Rectangle {
                     }
                     Text {
                         textFormat: Text.PlainText
+                        objectName: "driveUnlistable_" + driveRow.modelData.name
+                        visible: text !== ""
+                        width: parent.width
+                        wrapMode: Text.WordWrap
+                        text: driveRow.modelData.unlistableLine
+                        font: Theme.fonts.metadata
+                        color: Theme.colors.textSecondary
+                    }
+                    Text {
+                        textFormat: Text.PlainText
                         objectName: "driveNotWritable_" + driveRow.modelData.name
                         visible: !driveRow.modelData.writable
                         width: parent.width
@@ -114,8 +124,11 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Choose Files to Clean…")
                     Accessible.name: qsTr("Choose Files to Clean on %1").arg(driveRow.modelData.name)
+                    // Heard with the dimmed button: why it cannot open.
+                    Accessible.description: driveRow.modelData.unlistableLine
                     size: "small"
-                    enabled: driveRow.modelData.writable && !card.viewModel.cleaning
+                    enabled: driveRow.modelData.writable && driveRow.modelData.unlistableLine === ""
+                             && !card.viewModel.cleaning
                     onClicked: {
                         card.choosingIndex = driveRow.index
                         picker.folder = driveRow.modelData.url

@@ -53,7 +53,11 @@ QVariantList OverviewDrivesViewModel::drives() const {
             {QStringLiteral("capacity"),
              drive.capacity ? driveText(OverviewDrivesView::capacityLine(*drive.capacity))
                             : QString()},
-            {QStringLiteral("writable"), drive.writable}});
+            {QStringLiteral("writable"), drive.writable},
+            {QStringLiteral("unlistableLine"),
+             OverviewDrivesView::canListFiles(drive)
+                 ? QString()
+                 : QString::fromUtf8(OverviewDrivesView::unlistableLine)}});
     }
     return list;
 }

@@ -18,7 +18,8 @@ namespace vorlo {
 // receipt. The list is read again on every mount and unmount.
 class OverviewDrivesViewModel final : public QObject {
     Q_OBJECT
-    // [{url, name, capacity, writable}]
+    // [{url, name, capacity, writable, unlistableLine}]; the line is empty
+    // for a drive whose files the open panel can list.
     Q_PROPERTY(QVariantList drives READ drives NOTIFY changed)
     Q_PROPERTY(bool cleaning READ cleaning NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)

@@ -543,8 +543,9 @@ QList<AlertValue> MainWindowViewModel::alerts() const {
     return list;
 }
 
-void MainWindowViewModel::noteFolderNotShown(const std::string& folder) {
-    presentations_.noteFolderNotShown(folder);
+void MainWindowViewModel::noteFolderNotShown(const std::string& folder,
+                                             std::function<void()> dismissed) {
+    presentations_.noteFolderNotShown(folder, std::move(dismissed));
     refresh();
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 #include "app/Shell/AlertValue.hpp"
@@ -128,8 +129,9 @@ class MainWindowViewModel final : public QObject {
     Q_INVOKABLE void chooseEntry(const QString& id);
     Q_INVOKABLE void dismissSheet(const QString& sheet);
     Q_INVOKABLE void respondToAlert(const QString& kind, int button);
-    // No file manager showed the folder the user asked for.
-    void noteFolderNotShown(const std::string& folder);
+    // No file manager showed the folder the user asked for; `dismissed` runs
+    // once the user has closed the alert that says where it is.
+    void noteFolderNotShown(const std::string& folder, std::function<void()> dismissed = {});
     Q_INVOKABLE void openAppCachesFromPrivacy();
     // The window was shown, or the app left or came back.
     Q_INVOKABLE void windowShown();

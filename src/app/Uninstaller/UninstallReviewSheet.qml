@@ -15,15 +15,38 @@ Item {
     Keys.onEscapePressed: viewModel.cancel()
     Keys.onReturnPressed: if (viewModel.canConfirm) viewModel.confirm(true)
     // The sheet opens on its confirm button, which Return presses, or on its
-    // first control while nothing can be confirmed.
-    Component.onCompleted: {
-        forceActiveFocus()
+    // first control while nothing can be confirmed. It decides once the plan
+    // has reached it: the store's change may reach the window, which makes
+    // the sheet, before it reaches the sheet's own model.
+    property bool openingFocusPlaced: false
+    function placeOpeningFocus() {
+        if (openingFocusPlaced || !viewModel.hasPlan)
+            return
+        openingFocusPlaced = true
         if (confirmButton.enabled) {
             confirmButton.forceActiveFocus(Qt.TabFocusReason)
         } else {
             const first = sheet.nextItemInFocusChain(true)
             if (first)
                 first.forceActiveFocus(Qt.TabFocusReason)
+        }
+    }
+    Component.onCompleted: {
+        forceActiveFocus()
+        placeOpeningFocus()
+    }
+    // On the next turn of the event loop, once the rows and buttons the
+    // plan brings are made.
+    Timer {
+        id: placeLater
+        interval: 0
+        onTriggered: sheet.placeOpeningFocus()
+    }
+    Connections {
+        target: sheet.viewModel
+        function onChanged() {
+            if (!sheet.openingFocusPlaced)
+                placeLater.restart()
         }
     }
 

@@ -21,6 +21,9 @@ class UninstallReviewSheetViewModel final : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the app shell")
+    // The store's plan has reached the sheet (it may come a moment after the
+    // sheet is made).
+    Q_PROPERTY(bool hasPlan READ hasPlan NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString intro READ intro NOTIFY changed)
     Q_PROPERTY(QVariantList warnings READ warnings NOTIFY changed)
@@ -35,6 +38,7 @@ class UninstallReviewSheetViewModel final : public QObject {
     using Confirm = std::function<void(UninstallPlan)>;
     UninstallReviewSheetViewModel(VorloStore& store, Confirm confirm, QObject* parent = nullptr);
 
+    bool hasPlan() const { return sheet_.has_value(); }
     QString title() const;
     QString intro() const;
     QVariantList warnings() const;

@@ -158,6 +158,8 @@ Item {
                 objectName: "appList"
                 // A screen reader reads the rows in the order they are drawn.
                 AccessibleRowOrder { view: list }
+                // Rows that grew while they arrived or moved take their place.
+                ListRelayout { view: list }
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "list"
                 clip: true
@@ -264,6 +266,8 @@ Item {
                 objectName: "appGrid"
                 // A screen reader reads the rows in the order they are drawn.
                 AccessibleRowOrder { view: grid }
+                // Rows that grew while they arrived or moved take their place.
+                ListRelayout { view: grid }
                 anchors.fill: parent
                 visible: tab.viewModel.appsContent === UninstallViewModel.AppsContent.Apps && tab.viewModel.viewMode === "grid"
                 clip: true

@@ -35,6 +35,11 @@ bool StartupPreferenceStore::persistedShowsMenuBarIcon(const UserDefaults& userD
     return userDefaults.boolForKey(showMenuBarIconKey);
 }
 
+bool StartupPreferenceStore::menuBarIconShows(const UserDefaults& userDefaults,
+                                              bool desktopHasTray) {
+    return desktopHasTray && persistedShowsMenuBarIcon(userDefaults);
+}
+
 bool StartupPreferenceStore::persistedHidesDockIcon(const UserDefaults& userDefaults) {
     return userDefaults.boolForKey(hideDockIconKey);
 }

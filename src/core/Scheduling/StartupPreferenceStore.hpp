@@ -25,6 +25,10 @@ class StartupPreferenceStore {
     // The stored modes; an absent key reads false.
     static bool persistedShowsMenuBarIcon(const UserDefaults& userDefaults);
     static bool persistedHidesDockIcon(const UserDefaults& userDefaults);
+    // Whether the menu-bar icon shows: its setting is on and the desktop has
+    // a tray to show it in. Without a tray the app behaves as with the
+    // setting off, so it never runs on with no window and no icon.
+    static bool menuBarIconShows(const UserDefaults& userDefaults, bool desktopHasTray);
 
     StartupPreferenceStore(UserDefaults& userDefaults,
                            std::shared_ptr<LoginItemControlling> loginItem,

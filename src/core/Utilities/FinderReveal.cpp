@@ -7,6 +7,7 @@
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Bundle/Bundle.hpp"
 #include "platform/FileReveal/FileReveal.hpp"
+#include "platform/MainActor/MainActor.hpp"
 
 namespace vorlo::FinderReveal {
 namespace {
@@ -22,13 +23,19 @@ std::string menuTitle(const ScanRowLocation& location) {
 }  // namespace
 
 Effects& effects() {
-    static Effects live{[](const std::vector<std::string>& paths) { FileReveal::show(paths); },
+    static Effects live{[](const std::vector<std::string>& paths, std::function<void()> seen) {
+                            FileReveal::Outcome outcome;
+                            if (seen) {
+                                outcome = [seen](bool) { MainActor::postIfInstalled(seen); };
+                            }
+                            FileReveal::show(paths, std::move(outcome));
+                        },
                         [](const std::string&) {}};
     return live;
 }
 
 void show(const std::string& url) {
-    effects().reveal({PathContainment::standardized(url)});
+    effects().reveal({PathContainment::standardized(url)}, {});
 }
 
 void copyText(const std::string& text) {

@@ -33,7 +33,10 @@ namespace FinderReveal {
 // The effects behind the menu entries; tests and the app replace them. Live:
 // the desktop's file manager; the pasteboard the app installs (nothing before).
 struct Effects {
-    std::function<void(const std::vector<std::string>& paths)> reveal;
+    // Shows the paths selected; `seen` (when given) runs on the main actor
+    // once the user has seen how that went: when the file manager took them,
+    // or once the user has read and closed what says where they are.
+    std::function<void(const std::vector<std::string>& paths, std::function<void()> seen)> reveal;
     std::function<void(const std::string& text)> copyText;
 };
 Effects& effects();

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -94,6 +95,7 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
             return std::chrono::system_clock::time_point(1'800'000'000s) + timers_.now();
         };
         options.timerActor = &timers_;
+        options.desktopHasTray = desktopHasTray_;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
         shell_ = std::make_unique<AppShell>(*environment_, SystemColorScheme::live());
         ASSERT_TRUE(shell_->load());
@@ -158,6 +160,8 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
     ManualMainActor timers_;
     vorlo::testing::FakeScanSources fake_;
     FakeCleaningPresentation* cleaning_ = nullptr;
+    // Whether the desktop shows tray icons; unset: the desktop's answer.
+    std::function<bool()> desktopHasTray_;
     std::unique_ptr<AppEnvironment> environment_;
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
@@ -779,7 +783,7 @@ TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsOnlyWithoutTheTrayIconAndAsksDur
     QGuiApplication::setQuitOnLastWindowClosed(false);
     int terminations = 0;
     bool trayIcon = false;
-    auto host = WindowCloseQuitterHost::host([&] { ++terminations; });
+    auto host = WindowCloseQuitterHost::host([&] { ++terminations; }, *environment_);
     host.showsMenuBarIcon = [&] { return trayIcon; };
     WindowCloseQuitter::start(host);
     auto reopen = [&] {
@@ -813,6 +817,39 @@ TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsOnlyWithoutTheTrayIconAndAsksDur
     EXPECT_TRUE(eventually([&] { return shown(QStringLiteral("quitGuardAlert")); }));
     QTest::qWait(50);
     EXPECT_EQ(terminations, 1);
+    WindowCloseQuitter::stop();
+}
+
+// The menu-bar icon switched on keeps the app running after its window
+// closes only where the desktop has a tray to show the icon in: elsewhere the
+// close quits, as with the switch off, and never leaves the app running with
+// no window and no icon.
+TEST_F(OutcomeOverlayTest, ClosingTheWindowQuitsWhereNoTrayShowsTheMenuBarIcon) {
+    bool tray = false;
+    desktopHasTray_ = [&tray] { return tray; };
+    open("light");
+    defaults_->setBool("startup.showMenuBarIcon", true);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    int terminations = 0;
+    WindowCloseQuitter::start(WindowCloseQuitterHost::host([&] { ++terminations; }, *environment_));
+    struct Case {
+        bool tray;
+        int terminations;
+    };
+    for (const Case& c : {Case{false, 1}, Case{true, 1}}) {
+        SCOPED_TRACE(c.tray ? "a tray" : "no tray");
+        tray = c.tray;
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
+        settleEvents();
+        window_->close();
+        settleEvents();
+        EXPECT_FALSE(window_->isVisible());
+        // The quit, where it comes, is asked for on the event loop's next turn.
+        EXPECT_TRUE(eventually([&] { return terminations == c.terminations; }));
+        QTest::qWait(50);
+        EXPECT_EQ(terminations, c.terminations);
+    }
     WindowCloseQuitter::stop();
 }
 
@@ -922,8 +959,11 @@ TEST_F(OutcomeOverlayTest, TheSupportCardFadesInAndItsThanksTakeTheLinksPlace) {
     ASSERT_TRUE(thanks != nullptr && link != nullptr);
     EXPECT_FALSE(thanks->isVisible());
     click(QStringLiteral("supportOpenLinkButton"));
+    // Sampled until the fade has run out, however slowly the frames come.
     bool crossFaded = false;
-    for (int i = 0; i < 60 && thanks->opacity() < 1; ++i) {
+    QElapsedTimer fading;
+    fading.start();
+    while (thanks->opacity() < 1 && fading.elapsed() < 5000) {
         crossFaded = crossFaded || (thanks->opacity() > 0 && link->opacity() > 0);
         QTest::qWait(10);
     }

@@ -62,12 +62,17 @@ import "DevTools"
 ApplicationWindow {
     id: host
     required property DeveloperToolsViewModel developerTools
+    property bool reduceMotion: false
     width: 920
     height: 720
     visible: true
     color: Theme.colors.surfaceBase
     font: Theme.fonts.body
-    DevToolsView { anchors.fill: parent; viewModel: host.developerTools }
+    DevToolsView {
+        anchors.fill: parent
+        viewModel: host.developerTools
+        reduceMotion: host.reduceMotion
+    }
 }
 )";
 
@@ -186,15 +191,24 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
     }
 
     void open(vorlo::testing::CannedDeveloperRows rows, DeveloperToolsState::Hooks hooks = {}) {
+        makeStore(std::move(rows));
+        scan();
+        show(std::move(hooks));
+    }
+    void makeStore(vorlo::testing::CannedDeveloperRows rows) {
         VorloStore::Dependencies deps;
         deps.scanSources = vorlo::testing::cannedCacheSources({}, std::move(rows));
         deps.initialFullDiskAccess = [] { return true; };
         store_ = std::make_unique<VorloStore>(*defaults_, std::move(deps));
         scope_ = std::make_unique<TaskScope>();
+    }
+    void scan() {
         bool scanned = false;
         scope_->spawn(scanAndMark(*store_, scanned));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return scanned && !store_->isEnrichingDeveloper(); }, 5000));
+    }
+    void show(DeveloperToolsState::Hooks hooks = {}, bool reduceMotion = false) {
         model_ = std::make_unique<DeveloperToolsViewModel>(*store_, *defaults_, std::move(hooks));
         engine_ = std::make_unique<QQmlEngine>();
         ThemeViewModel::provide(*engine_, *theme_);
@@ -203,7 +217,8 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
         component.setData(hostQml,
                           QUrl(QStringLiteral("qrc:/qml/Glimbrook/DeveloperToolsTestHost.qml")));
         window_.reset(qobject_cast<QQuickWindow*>(component.createWithInitialProperties(
-            {{QStringLiteral("developerTools"), QVariant::fromValue(model_.get())}})));
+            {{QStringLiteral("developerTools"), QVariant::fromValue(model_.get())},
+             {QStringLiteral("reduceMotion"), reduceMotion}})));
         ASSERT_NE(window_, nullptr) << component.errorString().toStdString();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settleEvents();
@@ -234,6 +249,19 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
             ids.push_back(row.second);
         }
         return ids;
+    }
+    // The list's row entries as drawn, top to bottom.
+    std::vector<QQuickItem*> drawnEntries() {
+        std::vector<QQuickItem*> entries;
+        for (QQuickItem* child :
+             item("developerList")->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (child->objectName().startsWith(QLatin1String("row_")) && child->isVisible()) {
+                entries.push_back(child);
+            }
+        }
+        std::sort(entries.begin(), entries.end(),
+                  [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
+        return entries;
     }
     std::string cardID(const std::string& name) const {
         return "project-group-" + home_ + "/" + base_ + "/" + name;
@@ -296,6 +324,63 @@ TEST_F(DeveloperToolsWindow, ToolsThenProjectsWithChipCountsAndNoSimulatorSectio
     EXPECT_EQ_WITHIN(drawnRows().size(), 6u, 2000);
     EXPECT_EQ(textOf(storefront, "projectSummary"), QStringLiteral("Dependencies"));
     EXPECT_EQ(textOf(storefront, "projectSize"), QString::fromStdString(formatBytes(812'000'000)));
+}
+
+// A scan that fills the list while it shows: every row and card takes its
+// full height once it has arrived, whatever its text grew to while it was
+// arriving, so none covers the next and each shows its whole explanation,
+// with motion and under Reduce Motion.
+TEST_F(DeveloperToolsWindow, RowsThatArriveDuringAScanTakeTheirFullHeight) {
+    const std::string line =
+        "Caches that the tool downloads again or rebuilds the next time a project needs them, ";
+    for (const bool reduceMotion : {false, true}) {
+        SCOPED_TRACE(reduceMotion ? "reduce motion" : "full motion");
+        auto rows = knownRows();
+        // Explanations of one, two and three lines.
+        rows.tools.push_back(tool("Gradle", ".gradle/caches", SafetyLevel::safe, 900'000'000,
+                                  line + line + "wrapped onto a third line of the row."));
+        rows.tools.push_back(tool("CocoaPods", "Library/Caches/CocoaPods", SafetyLevel::safe,
+                                  700'000'000, line + "and a second line."));
+        rows.tools.push_back(
+            tool("Maven", ".m2/repository", SafetyLevel::medium, 500'000'000, line + line + line));
+        makeStore(std::move(rows));
+        show({}, reduceMotion);
+        scan();
+        // Once every row is laid out and every arrival and shift has run out,
+        // and the frame after.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return drawnEntries().size() == 10u &&
+                       !vorlo::testing::runsRowTransition(item("developerList"));
+            },
+            10000));
+        vorlo::testing::waitForStillFrames(window_.get(), 2000);
+        const auto entries = drawnEntries();
+        ASSERT_EQ(entries.size(), 10u);
+        for (std::size_t i = 0; i + 1 < entries.size(); ++i) {
+            EXPECT_LE(entries[i]->y() + entries[i]->height(), entries[i + 1]->y())
+                << entries[i]->objectName().toStdString() << " covers "
+                << entries[i + 1]->objectName().toStdString();
+        }
+        for (QQuickItem* entry : entries) {
+            SCOPED_TRACE(entry->objectName().toStdString());
+            auto* text = qobject_cast<QQuickItem*>(
+                vorlo::testing::findObject(entry, QStringLiteral("rowExplanation")));
+            if (text == nullptr) {
+                continue;
+            }
+            EXPECT_LE(text->mapToItem(entry, QPointF(0, text->height())).y(), entry->height());
+            EXPECT_GE(text->height(), text->implicitHeight());
+        }
+        vorlo::testing::saveScreenshotAtRest(
+            window_.get(), reduceMotion ? QStringLiteral("developer-tools-arrived-reduced.png")
+                                        : QStringLiteral("developer-tools-arrived.png"));
+        window_.reset();
+        engine_.reset();
+        model_.reset();
+        scope_.reset();
+        store_.reset();
+    }
 }
 
 // A tool's row, a project's card and the section titles line up with the

@@ -895,12 +895,22 @@ TEST_F(Lists, ArrivingRowsRiseIntoPlaceAndOnlyFadeUnderReduceMotion) {
         }
         ASSERT_TRUE(row) << "the Check First row never arrived";
         ASSERT_FALSE(samples.empty());
-        const qreal place = row->y();
+        // The place the arrival settles at: where it was last seen fading
+        // in. Once it has settled the list may lay its rows out again, for
+        // places that changed while they moved.
+        qreal place = samples.front().y;
+        for (const auto& sample : samples) {
+            if (sample.opacity < 0.999) {
+                place = sample.y;
+            }
+        }
         qreal lowest = 0;
         qreal smallest = 1;
         bool faded = false;
         for (const auto& sample : samples) {
-            lowest = std::max(lowest, sample.y - place);
+            if (sample.opacity < 0.999) {
+                lowest = std::max(lowest, sample.y - place);
+            }
             smallest = std::min(smallest, sample.scale);
             faded = faded || sample.opacity < 0.99;
         }
@@ -917,5 +927,13 @@ TEST_F(Lists, ArrivingRowsRiseIntoPlaceAndOnlyFadeUnderReduceMotion) {
         }
         EXPECT_EQ(row->scale(), 1);
         EXPECT_EQ(row->opacity(), 1);
+        // Settled, it lies below the row above it, not over it.
+        for (QQuickItem* other : row->parentItem()->childItems()) {
+            if (other != row && other->isVisible() && other->objectName().startsWith("row_") &&
+                other->y() < row->y()) {
+                EXPECT_LE(other->y() + other->height(), row->y())
+                    << "reduce motion " << reduceMotion;
+            }
+        }
     }
 }

@@ -30,6 +30,7 @@ Window {
     function clear() { rows.clear() }
     ListModel { id: rows }
     ListView {
+        objectName: "rows"
         anchors.fill: parent
         anchors.margins: 16
         model: rows
@@ -64,6 +65,19 @@ class ScanRowInsertionTest : public vorlo::testing::ThemedQmlHost {
         }
         return opacity;
     }
+    // Until the row is in the list and its arrival has run out, however
+    // slowly the frames come (the list starts the arrival as it lays the
+    // row out).
+    void waitForTheArrival(const QString& row) {
+        QObject* list = findObject(window_.get(), QStringLiteral("rows"));
+        ASSERT_NE(list, nullptr);
+        QObject* arrival = list->property("add").value<QObject*>();
+        ASSERT_NE(arrival, nullptr);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return findObject(window_.get(), row) != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !arrival->property("running").toBool(); }, 5000));
+        settleEvents();
+    }
 };
 
 TEST_F(ScanRowInsertionTest, ADimmedRowStaysDimmedOnceArrivedAndFollowsItsDimming) {
@@ -72,9 +86,7 @@ TEST_F(ScanRowInsertionTest, ADimmedRowStaysDimmedOnceArrivedAndFollowsItsDimmin
         SCOPED_TRACE(reduceMotion ? "reduce motion" : "full motion");
         window_->setProperty("reduceMotion", reduceMotion);
         QMetaObject::invokeMethod(window_.get(), "arrive", Q_ARG(QVariant, 0.55));
-        // Past the arrival's longest run.
-        QTest::qWait(900);
-        settleEvents();
+        waitForTheArrival(QStringLiteral("row_restored"));
         EXPECT_NEAR(drawnOpacity(), 0.55, 0.001);
 
         QMetaObject::invokeMethod(window_.get(), "setDimming", Q_ARG(QVariant, 1.0));
@@ -86,7 +98,7 @@ TEST_F(ScanRowInsertionTest, ADimmedRowStaysDimmedOnceArrivedAndFollowsItsDimmin
         if (!reduceMotion) {
             // A dimmed row beside one that is not, as they are drawn.
             QMetaObject::invokeMethod(window_.get(), "arriveBeside");
-            QTest::qWait(900);
+            waitForTheArrival(QStringLiteral("row_fresh"));
             vorlo::testing::saveLightAndDarkScreenshots(window_.get(), *defaults_,
                                                         "arrived-dimmed-row");
         }

@@ -579,7 +579,7 @@ TEST_P(OnboardingWindowTest, ClosingTheWindowDuringTheFirstCleanAsksBeforeQuitti
     open();
     QGuiApplication::setQuitOnLastWindowClosed(false);
     int terminations = 0;
-    auto host = WindowCloseQuitterHost::host([&] { ++terminations; });
+    auto host = WindowCloseQuitterHost::host([&] { ++terminations; }, *environment_);
     host.showsMenuBarIcon = [] { return false; };
     WindowCloseQuitter::start(host);
     QSignalSpy quits(&shell_->quitGuard(), &QuitGuardViewModel::quitConfirmed);

@@ -1619,6 +1619,40 @@ TEST_F(OverviewWindow, TheDrivesOpenPanelListsOnlyTheFolderItShows) {
     }
 }
 
+// The open panel takes folders by their names as text: a drive whose name is
+// not valid UTF-8 cannot be listed there. Its card says so beside its dimmed
+// button, which opens no empty panel, and a screen reader hears why with the
+// button; a drive beside it opens as before.
+TEST_F(OverviewWindow, ADriveWhoseNameIsNotTextSaysWhyItsFilesCannotBeListed) {
+    const std::string badName = "bad\xff";
+    const std::string bad = dir_.makeDir("Volumes/" + badName);
+    dir_.writeFile("Volumes/" + badName + "/top.jpg", 10);
+    dir_.makeDir("Volumes/" + badName + "/folder");
+    const std::string stick = dir_.makeDir("Volumes/Stick");
+    mountWritableDrives({bad, stick});
+    open();
+    scrollTo(QStringLiteral("overviewDrives"));
+    // The name as the card shows it, its stray byte replaced.
+    const QString shownName = QStringLiteral("bad\uFFFD");
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("drive_") + shownName); }));
+    ASSERT_TRUE(shown(QStringLiteral("drive_Stick")));
+    const QString why = QStringLiteral(
+        "Glimbrook can’t list the files on this drive because its name is not valid text.");
+    EXPECT_TRUE(shown(QStringLiteral("driveUnlistable_") + shownName));
+    EXPECT_EQ(text(QStringLiteral("driveUnlistable_") + shownName), why);
+    QQuickItem* choose = named(QStringLiteral("driveChoose_") + shownName);
+    ASSERT_NE(choose, nullptr);
+    EXPECT_FALSE(choose->isEnabled());
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(choose);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Description), why);
+    click(QStringLiteral("driveChoose_") + shownName);
+    EXPECT_FALSE(shown(QStringLiteral("fileChooserPanel")));
+    EXPECT_FALSE(shown(QStringLiteral("driveUnlistable_Stick")));
+    EXPECT_TRUE(named(QStringLiteral("driveChoose_Stick"))->isEnabled());
+    screenshots("overview-drives-unlistable");
+}
+
 TEST_F(OverviewWindow, OtherDrivesMovePickedFilesToTheTrashAfterTheReview) {
     // Two drives in a fixture volumes folder: a writable stick and a share.
     const std::string stick = dir_.makeDir("Volumes/Stick");

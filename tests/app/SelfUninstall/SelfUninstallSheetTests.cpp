@@ -15,6 +15,7 @@
 #include "app/HeardDialog.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
+#include "core/Screens/SelfUninstall/SelfUninstallSheet.hpp"
 #include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "core/SelfUninstall/AdminHelperPart.hpp"
 #include "core/SelfUninstall/CleanupReminderPart.hpp"
@@ -24,6 +25,7 @@
 #include "core/SelfUninstall/LoginItemPart.hpp"
 #include "core/SelfUninstall/SelfUninstallState.hpp"
 #include "core/Store/StoreFixture.hpp"
+#include "platform/Bundle/Bundle.hpp"
 #include "platform/Locations/Locations.hpp"
 #include "platform/ServiceRegistry/ServiceRegistry.hpp"
 #include "platform/SystemColorScheme/SystemColorScheme.hpp"
@@ -199,6 +201,22 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
                 std::make_shared<CleanupReminderPart>(), std::make_shared<LoginItemPart>()},
             std::make_shared<LiveSelfUninstallFileMover>(mover),
             [this](bool running) { environment_->store().setUninstallingVorlo(running); });
+    }
+    // The uninstaller of one part over a bundle whose program is not the one
+    // running: it cannot confirm the copy is its own, and ends on the
+    // warning page.
+    std::shared_ptr<SelfUninstaller> modelOfAnotherProgram(
+        std::shared_ptr<SelfUninstallPartControl> part) {
+        LiveSelfUninstallFileMover::Options mover;
+        mover.bundleURL = bundle_;
+        mover.bundleIdentifier = ownID;
+        mover.roots =
+            SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "", dir_ / "config", "x"};
+        mover.runningExecutable = dir_.writeFile("elsewhere/Glimbrook", "other");
+        mover.otherCopies = [] { return std::vector<std::string>{}; };
+        return std::make_shared<SelfUninstaller>(
+            std::vector<std::shared_ptr<SelfUninstallPartControl>>{std::move(part)},
+            std::make_shared<LiveSelfUninstallFileMover>(mover));
     }
     void open(std::shared_ptr<SelfUninstaller> model) {
         tasks_.spawn(environment_->store().openSelfUninstall(std::move(model)));
@@ -418,17 +436,7 @@ TEST_F(SelfUninstallWindow, AWatcherStartedByHandWithoutSystemdSaysSoAndOffersNo
 
 TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPage) {
     auto slow = std::make_shared<SlowPart>();
-    LiveSelfUninstallFileMover::Options mover;
-    mover.bundleURL = bundle_;
-    mover.bundleIdentifier = ownID;
-    mover.roots =
-        SelfUninstallPolicy::DataRoots{dir_ / "data", dir_ / "cache", "", dir_ / "config", "x"};
-    // Another program than the one the bundle holds is running.
-    mover.runningExecutable = dir_.writeFile("elsewhere/Glimbrook", "other");
-    mover.otherCopies = [] { return std::vector<std::string>{}; };
-    auto model = std::make_shared<SelfUninstaller>(
-        std::vector<std::shared_ptr<SelfUninstallPartControl>>{slow},
-        std::make_shared<LiveSelfUninstallFileMover>(mover));
+    auto model = modelOfAnotherProgram(slow);
     // A model that arrives unloaded shows the reading page and loads itself.
     environment_->store().setSelfUninstall(model);
     EXPECT_EQ_WITHIN(page(), Page::Reading, 3000);
@@ -446,6 +454,40 @@ TEST_F(SelfUninstallWindow, ReadingThenABundleThatIsNotThisAppEndsOnTheWarningPa
     EXPECT_TRUE(fs::exists(bundle_));
     EXPECT_EQ(tabOrder(2), (QStringList{"button_quit", "button_showInFinderAndQuit"}));
     screenshots("self-uninstall-could-not-move");
+}
+
+// Where nothing on the desktop shows the app (no file manager on the bus,
+// the opener fails), "Show in File Manager and Quit" says where the app is,
+// as every reveal nothing answered does, and quits once the user closed it.
+TEST_F(SelfUninstallWindow, ShowingTheAppWhereNothingOpensSaysWhereItIsThenQuits) {
+    Locations::setOverride("/usr/bin/xdg-open", dir_.writeScript("xdg-open", "exit 4\n"));
+    auto part = std::make_shared<SlowPart>();
+    part->answer.set(false);
+    open(modelOfAnotherProgram(part));
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
+    press("uninstall");
+    EXPECT_EQ_WITHIN(page(), Page::CouldNotMove, 5000);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+
+    press("showInFinderAndQuit");
+    EXPECT_TRUE_WITHIN(shown("alert_folderNotShown"), 10000);
+    EXPECT_FALSE(shown("selfUninstallSheet"));
+    const std::string running = fs::path(Bundle::contentsDirectory()).parent_path().string();
+    const std::string folder =
+        fs::path(SelfUninstallSheet::revealTarget(running)).parent_path().string();
+    QAccessibleInterface* heard =
+        QAccessible::queryAccessibleInterface(item("alert_folderNotShown"));
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+    EXPECT_EQ(heard->text(QAccessible::Name).toStdString(),
+              DesktopHandOff::folderNotShownNote(folder));
+    EXPECT_EQ(terminations_, 0) << "the app quit before saying where it is";
+    screenshots("self-uninstall-app-not-shown");
+
+    vorlo::testing::clickItem(window_, item("alertButton_0"));  // OK
+    EXPECT_TRUE_WITHIN(!shown("alert_folderNotShown"), 3000);
+    EXPECT_EQ_WITHIN(terminations_, 1, 3000);
 }
 
 TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) {

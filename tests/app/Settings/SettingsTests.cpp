@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "app/AccessibleTree.hpp"
@@ -70,6 +71,7 @@ class SettingsWindow : public vorlo::testing::WindowTestFixture<> {
         };
         options.cleaning = std::make_unique<FakeCleaningPresentation>();
         options.timerActor = &timers_;
+        options.desktopHasTray = desktopHasTray_;
         fake_.fullDiskAccess = false;
         environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
         shell_ = std::make_unique<AppShell>(*environment_, scheme_);
@@ -120,6 +122,8 @@ class SettingsWindow : public vorlo::testing::WindowTestFixture<> {
 
     // As on a desktop that has the permission, unless a test says otherwise.
     std::optional<bool> accessOffered_ = true;
+    // Whether the desktop shows tray icons; unset: the desktop's answer.
+    std::function<bool()> desktopHasTray_;
     FixedColorScheme scheme_;
     ManualMainActor timers_;
     FakeScanSources fake_;
@@ -145,6 +149,37 @@ TEST_F(SettingsWindowHere, WithoutFullDiskAccessOnTheDesktopItsCardIsAbsent) {
     // Nothing hands the desktop the other system's settings link either.
     FullDiskAccessSettings::open();
     EXPECT_TRUE(opened.empty());
+}
+
+// A desktop with no tray to show the menu-bar icon in.
+class SettingsWindowWithoutTray : public SettingsWindow {
+  protected:
+    SettingsWindowWithoutTray() {
+        desktopHasTray_ = [] { return false; };
+    }
+};
+
+// The menu-bar switch says, beside itself, why its icon does not show here
+// and what closing the window does instead; a screen reader hears it with
+// the switch.
+TEST_F(SettingsWindowWithoutTray, TheMenuBarSwitchSaysWhyItsIconDoesNotShow) {
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    const QString key = QString::fromLatin1(StartupPreferenceStore::showMenuBarIconKey);
+    const QString why = QStringLiteral(
+        "This desktop shows no tray icons, so the icon does not show and closing the window "
+        "quits Glimbrook.");
+    QQuickItem* caption = item(QStringLiteral("caption_") + key);
+    ASSERT_NE(caption, nullptr);
+    reveal(caption);
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_EQ(caption->property("text").toString(), why);
+    QQuickItem* toggle = item(QStringLiteral("switch_") + key);
+    ASSERT_NE(toggle, nullptr);
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(toggle);
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->text(QAccessible::Description), why);
+    screenshots(QStringLiteral("settings-no-tray"));
 }
 
 TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {

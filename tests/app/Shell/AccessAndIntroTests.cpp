@@ -100,7 +100,10 @@ class AccessAndIntro : public vorlo::testing::WindowTestFixture<> {
         timers_.advance(by);
         settleEvents();
     }
-    // Lets animations of `ms` run out on the real clock.
+    // Lets animations of about `ms` run on the real clock, for a picture of
+    // where they come to rest. A check of an animated value waits for that
+    // value instead (`EXPECT_EQ_WITHIN`): a loaded machine draws the frames
+    // that take an animation to its end later than a quiet one.
     void animate(int ms) {
         vorlo::testing::waitForStillFrames(window_, ms);
         settleEvents();
@@ -156,9 +159,8 @@ TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheConte
         // The window's own content is made only once the intro gives way.
         EXPECT_EQ(find(QStringLiteral("layout")), nullptr);
         EXPECT_EQ(shell_->intro().phase(), 1);
-        animate(750);
-        EXPECT_DOUBLE_EQ(item("launchIconAndTitle")->opacity(), 1.0);
-        EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 0.0);
+        EXPECT_EQ_WITHIN(item("launchIconAndTitle")->opacity(), 1.0, 5000);
+        EXPECT_EQ(item("launchTitle")->opacity(), 0.0);
         // The landscape is drawn once: blurred by a shader or, on the software
         // renderer, drawn small and scaled up, until it is sharp.
         const bool shaders = RendererChoice::drawsShaderEffects();
@@ -177,10 +179,9 @@ TEST_F(AccessAndIntro, TheLaunchIntroRunsOnTheWindowsClockThenGivesWayToTheConte
 
         advance(800ms);
         EXPECT_EQ(shell_->intro().phase(), 2);
-        animate(950);
-        EXPECT_DOUBLE_EQ(item("launchTitle")->opacity(), 1.0);
+        EXPECT_EQ_WITHIN(item("launchTitle")->opacity(), 1.0, 5000);
         if (!shaders) {
-            EXPECT_EQ(texture(), sharp());
+            EXPECT_EQ_WITHIN(texture(), sharp(), 5000);
         }
         // The icon's shadow is a picture, drawn off the GUI thread.
         QQuickItem* shadow = item("launchIconShadow");
@@ -514,9 +515,8 @@ TEST_F(AccessAndIntro, InOnboardingTheGrantScansTheLockedPlacesAndRevealsWhatWas
         }
         advance(1ms);
         EXPECT_TRUE_WITHIN(shown("lookDeeperRevealed"), 2000);
-        animate(900);
         // Faded in, also when it followed the scanning phase's own fade.
-        EXPECT_DOUBLE_EQ(item("lookDeeperRevealed")->opacity(), 1.0);
+        EXPECT_EQ_WITHIN(item("lookDeeperRevealed")->opacity(), 1.0, 5000);
         if (std::string(c.name) == "large") {
             EXPECT_TRUE(shown("lookDeeperAmount"));
             EXPECT_EQ(find("lookDeeperFinish")->property("text").toString(),

@@ -1860,7 +1860,8 @@ TEST_F(MainWindowTest, EveryEnabledControlOfEveryScreenAndSheetDoesSomething) {
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     std::vector<std::string> revealed;
     const auto savedReveal = FinderReveal::effects();
-    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths) {
+    FinderReveal::effects().reveal = [&](const std::vector<std::string>& paths,
+                                         std::function<void()>) {
         revealed.insert(revealed.end(), paths.begin(), paths.end());
     };
     FinderReveal::effects().copyText = [&](const std::string& text) { revealed.push_back(text); };

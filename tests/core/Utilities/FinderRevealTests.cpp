@@ -30,9 +30,9 @@ class FinderRevealMenu : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = FinderReveal::effects();
-        FinderReveal::effects() = {
-            [this](const std::vector<std::string>& paths) { revealed_.push_back(paths); },
-            [this](const std::string& text) { copied_.push_back(text); }};
+        FinderReveal::effects() = {[this](const std::vector<std::string>& paths,
+                                          std::function<void()>) { revealed_.push_back(paths); },
+                                   [this](const std::string& text) { copied_.push_back(text); }};
     }
     void TearDown() override { FinderReveal::effects() = saved_; }
 

@@ -3,6 +3,7 @@
 #include "core/Utilities/ByteFormatter.hpp"
 #include "core/Utilities/Executor.hpp"
 #include "core/Utilities/FolderSizing.hpp"
+#include "core/Utilities/TextLines.hpp"
 #include "platform/MainActor/MainActor.hpp"
 #include "platform/Trash/Trash.hpp"
 
@@ -124,6 +125,10 @@ void OverviewDrivesView::finishClean(const std::string& driveName, Review::Resul
 void OverviewDrivesView::dismissReceipt() {
     cleanupReceipt_.reset();
     changed();
+}
+
+bool OverviewDrivesView::canListFiles(const MountedCleanupDrive& drive) {
+    return isValidUTF8(drive.url);
 }
 
 std::string OverviewDrivesView::capacityLine(const VolumeCapacity& capacity) {

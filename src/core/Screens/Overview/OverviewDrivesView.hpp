@@ -79,6 +79,13 @@ class OverviewDrivesView {
     static constexpr const char* skippedMessage =
         "Skipped files that could not be verified on this drive.";
 
+    // Whether the open panel can list the drive's files. It names folders by
+    // text, so a drive whose path is not valid UTF-8 cannot be listed: its
+    // card says so in `unlistableLine` instead of opening an empty panel.
+    static bool canListFiles(const MountedCleanupDrive& drive);
+    static constexpr const char* unlistableLine =
+        "Glimbrook can’t list the files on this drive because its name is not valid text.";
+
     // Called on the main actor after every change.
     std::function<void()> onChange;
 

@@ -435,14 +435,19 @@ void SelfUninstallSheet::quit(bool openingFullDiskAccess, bool revealingApp,
     if (openingFullDiskAccess) {
         FullDiskAccessSettings::open();
     }
-    if (revealingApp) {
-        const auto bundle =
-            std::filesystem::path(Bundle::contentsDirectory()).parent_path().string();
-        if (const auto& reveal = FinderReveal::effects().reveal) {
-            reveal({revealTarget(bundle)});
-        }
+    const auto& reveal = FinderReveal::effects().reveal;
+    if (!revealingApp || !reveal) {
+        SelfUninstallState::quitClosingSheet(std::move(closeSheet));
+        return;
     }
-    SelfUninstallState::quitClosingSheet(std::move(closeSheet));
+    // The app quits once the user knows where it lies: as soon as the file
+    // manager shows it or, where nothing on the desktop does, once the user
+    // has closed what says where it is.
+    if (closeSheet) {
+        closeSheet();
+    }
+    const auto bundle = std::filesystem::path(Bundle::contentsDirectory()).parent_path().string();
+    reveal({revealTarget(bundle)}, [] { SelfUninstallState::quitClosingSheet({}); });
 }
 
 }  // namespace vorlo

@@ -110,7 +110,8 @@ class SelfUninstallSheet {
 
     // The quit sequence: opens the Full Disk Access settings and shows the app
     // in the file manager when asked, runs `closeSheet`, then quits once the
-    // sheet is gone.
+    // sheet is gone and, when showing the app, once the user has seen where it
+    // is (the file manager showed it, or the user closed what says where).
     static void quit(bool openingFullDiskAccess, bool revealingApp,
                      std::function<void()> closeSheet);
     // The bundle shown in the file manager: where a translocated copy really

@@ -230,13 +230,20 @@ void SettingsTabState::setOn(const ToggleSetting& setting, bool on) {
 }
 
 std::string SettingsTabState::caption(const ToggleSetting& setting) const {
-    // Without a tray the menu-bar icon never shows, and the window keeps its
-    // entry so that it can be found: the switch says why. (Asked when the
-    // tab shows: the desktop's answer is kept from the first question on.)
+    // Without a tray the menu-bar icon never shows: closing the window quits
+    // as with the switch off, and the window keeps its entry so that it can
+    // be found. The switches say why. (Asked when the tab shows: the
+    // desktop's answer is kept from the first question on.)
+    const bool noTray = desktopHasTray_ && !desktopHasTray_();
+    if (setting.key == StartupPreferenceStore::showMenuBarIconKey && noTray) {
+        return tr(
+            "This desktop shows no tray icons, so the icon does not show and closing the "
+            "window quits Glimbrook.");
+    }
     if (setting.key != StartupPreferenceStore::hideDockIconKey) {
         return setting.caption;
     }
-    if (desktopHasTray_ && !desktopHasTray_()) {
+    if (noTray) {
         return tr("This desktop shows no tray icons, so the window keeps its taskbar entry.");
     }
     // A Wayland session leaves the taskbar to its compositor: the app cannot

@@ -1,5 +1,7 @@
 #include "core/Screens/Shell/MainWindowPresentations.hpp"
 
+#include <utility>
+
 #include "core/Screens/Shell/DesktopHandOff.hpp"
 #include "core/StorageOverview/DiskSummaryStore.hpp"
 #include "core/Store/VorloStore.hpp"
@@ -212,6 +214,14 @@ std::vector<MainWindowPresentations::Alert> MainWindowPresentations::alerts() co
     return shown;
 }
 
+void MainWindowPresentations::noteFolderNotShown(const std::string& folder,
+                                                 std::function<void()> dismissed) {
+    folderNotShown_ = folder;
+    if (dismissed) {
+        afterFolderNotShown_.push_back(std::move(dismissed));
+    }
+}
+
 void MainWindowPresentations::respond(AlertKind kind, std::size_t button) {
     const bool confirm = button == 1;
     switch (kind) {
@@ -232,6 +242,9 @@ void MainWindowPresentations::respond(AlertKind kind, std::size_t button) {
             break;
         case AlertKind::folderNotShown:
             folderNotShown_.reset();
+            for (const auto& then : std::exchange(afterFolderNotShown_, {})) {
+                then();
+            }
             break;
     }
 }

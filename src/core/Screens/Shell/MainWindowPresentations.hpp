@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ class MainWindowPresentations {
     void respond(AlertKind kind, std::size_t button);
     // Nothing on the desktop showed `folder` when the user asked for it: an
     // alert says so and where it is, until its OK (a later one replaces it).
-    void noteFolderNotShown(const std::string& folder) { folderNotShown_ = folder; }
+    // `dismissed` runs once the user has closed the alert.
+    void noteFolderNotShown(const std::string& folder, std::function<void()> dismissed = {});
 
     // ---- Ends of a watched clean ----
     void completeInteractiveSafeCleanupCelebration(bool reduceMotion);
@@ -104,6 +106,7 @@ class MainWindowPresentations {
     std::optional<UUID> lastReportID_;
     std::optional<CleanupReceipt> cleanupReceipt_;
     std::optional<std::string> folderNotShown_;
+    std::vector<std::function<void()>> afterFolderNotShown_;
     std::vector<ScheduledWork> pendingRefreshes_;
 };
 

@@ -18,7 +18,8 @@ class RowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         saved_ = FinderReveal::effects();
-        FinderReveal::effects().reveal = [this](const std::vector<std::string>& paths) {
+        FinderReveal::effects().reveal = [this](const std::vector<std::string>& paths,
+                                                std::function<void()>) {
             revealed.insert(revealed.end(), paths.begin(), paths.end());
         };
         FinderReveal::effects().copyText = [this](const std::string& text) { copied = text; };

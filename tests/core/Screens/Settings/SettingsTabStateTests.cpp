@@ -146,17 +146,18 @@ TEST_F(SettingsTab, ScheduleAndStartUpSwitchesGoThroughTheStoresTheAppReads) {
     EXPECT_FALSE(state.isOn(toggle("startup.hideDockIcon")));
 }
 
-TEST_F(SettingsTab, WhereTheEntryCannotLeaveTheTaskbarTheSwitchSaysWhy) {
+TEST_F(SettingsTab, WhereTheDesktopCannotDoWhatASwitchAsksTheSwitchSaysWhy) {
     makeStore();
     auto login = std::make_shared<FakeLoginItem>();
     StartupPreferenceStore startup(*defaults, login);
-    const auto caption = [&](bool tray, bool windowSystemHides = true) {
+    const auto caption = [&](bool tray, bool windowSystemHides = true,
+                             const char* key = StartupPreferenceStore::hideDockIconKey) {
         SettingsTabState::Stores stores{nullptr, &startup};
         stores.desktopHasTray = [tray] { return tray; };
         stores.windowSystemHidesTaskbarEntry = [windowSystemHides] { return windowSystemHides; };
         SettingsTabState state(*defaults, *store, stores);
         for (const auto& toggle : state.toggleSettings()) {
-            if (toggle.key == StartupPreferenceStore::hideDockIconKey) {
+            if (toggle.key == key) {
                 return state.caption(toggle);
             }
         }
@@ -169,6 +170,14 @@ TEST_F(SettingsTab, WhereTheEntryCannotLeaveTheTaskbarTheSwitchSaysWhy) {
     EXPECT_EQ(caption(true, false),
               "This window system does not let apps leave the taskbar, so the window keeps its "
               "entry.");
+    // The menu-bar switch itself: without a tray its icon cannot show, and
+    // closing the window quits as with the switch off.
+    const char* menuBar = StartupPreferenceStore::showMenuBarIconKey;
+    EXPECT_EQ(caption(true, true, menuBar),
+              "With it on, closing the window keeps Glimbrook running.");
+    EXPECT_EQ(caption(false, true, menuBar),
+              "This desktop shows no tray icons, so the icon does not show and closing the window "
+              "quits Glimbrook.");
 }
 
 // The Settings switch of the privileged helper over the real preference
