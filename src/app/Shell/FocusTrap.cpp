@@ -1,5 +1,6 @@
 #include "app/Shell/FocusTrap.hpp"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
@@ -181,6 +182,23 @@ void focusOnceActive(QQuickWindow* window) {
         Qt::QueuedConnection);
 }
 
+// Qt tells screen readers of no focus that a pop-up's own body takes (a
+// sheet drawn as a pop-up that holds the keyboard itself): told here, the
+// sheet is heard as it opens, as the dialog it is, by its name and lines, and
+// not the control behind it that had the focus last. (Menus tell of their
+// items themselves.)
+void tellFocusedPopup(QQuickItem* focused) {
+    if (focused == nullptr || !focused->inherits("QQuickPopupItem") || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(focused);
+    if (heard == nullptr || heard->role() != QAccessible::Dialog) {
+        return;
+    }
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
@@ -192,6 +210,7 @@ void followFocus(QQuickWindow* window) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
+        tellFocusedPopup(focused);
         showRingOnceActive(window);
     });
     QObject::connect(window, &QWindow::activeChanged, window, [window] {
