@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QSignalSpy>
@@ -309,8 +310,8 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
 }
 
 // After "Done" the focus goes back to the page the clean was started from,
-// even where that page takes a moment to enable its controls again (a scan
-// after the clean): never to the sidebar's first row meanwhile.
+// however long that page takes to enable its controls again (a scan after
+// the clean): never to the sidebar's first row meanwhile.
 TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
     open("light");
     window_->requestActivate();
@@ -333,11 +334,21 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
     cleaning_->values.hasManualDeletionSession = false;
     cleaning_->publish();
     ASSERT_TRUE(eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
-    QTest::qWait(400);
-    QQuickItem* meanwhile = window_->activeFocusItem();
-    EXPECT_FALSE(meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
-                 !page->isAncestorOf(meanwhile))
-        << "the focus went to " << meanwhile->objectName().toStdString();
+    // A rescan that lasts: the page's controls stay away for seconds, while
+    // the window goes on drawing (a scan's progress).
+    QQuickItem* elsewhere = nullptr;
+    QElapsedTimer rescan;
+    rescan.start();
+    while (rescan.elapsed() < 3000 && elsewhere == nullptr) {
+        QTest::qWait(50);
+        window_->update();
+        QQuickItem* meanwhile = window_->activeFocusItem();
+        if (meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
+            !page->isAncestorOf(meanwhile)) {
+            elsewhere = meanwhile;
+        }
+    }
+    EXPECT_EQ(elsewhere, nullptr) << "the focus went to " << elsewhere->objectName().toStdString();
     page->setEnabled(true);
     EXPECT_TRUE(eventually([&] {
         QQuickItem* focused = window_->activeFocusItem();
