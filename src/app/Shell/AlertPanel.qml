@@ -33,13 +33,18 @@ Item {
             focusBefore = Window.activeFocusItem
             card.forceActiveFocus()
             // Once the alert's buttons are made.
-            Qt.callLater(panel.focusCancelButton)
+            buttonsMade.restart()
         } else if (focusBefore && focusBefore.visible) {
             focusBefore.forceActiveFocus(Qt.OtherFocusReason)
             focusBefore = null
         }
     }
 
+    Timer {
+        id: buttonsMade
+        interval: 0
+        onTriggered: panel.focusCancelButton()
+    }
     function focusCancelButton() {
         const index = panel.cancelIndex()
         const button = panel.visible && index >= 0 ? buttons.itemAt(index) : null
