@@ -491,11 +491,16 @@ void FocusTrap::close() {
         above->opener_ = opener_;
     }
     // The focus moves once the closing is over: the layer may be going with
-    // its window, whose items must not be walked then.
+    // its window, whose items must not be walked then. The fallback is read
+    // then too: what the closing shows may only be made by then (the main
+    // window's content as onboarding ends).
     QMetaObject::invokeMethod(
         watched_,
-        [window = watched_, opener = opener_, fallback = fallback_] {
-            giveBackOnceShown(window, opener, fallback);
+        [window = watched_, opener = opener_, fallback = fallback_,
+         layer = QPointer<FocusTrap>(this)] {
+            giveBackOnceShown(
+                window, opener,
+                layer != nullptr && layer->fallback_ != nullptr ? layer->fallback_ : fallback);
         },
         Qt::QueuedConnection);
     watched_ = nullptr;
