@@ -19,6 +19,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -313,6 +314,7 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
 // however long that page takes to enable its controls again (a scan after
 // the clean): never to the sidebar's first row meanwhile.
 TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
     open("light");
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
@@ -329,6 +331,8 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
 
     page->setEnabled(false);
+    vorlo::testing::HeardFocus heard;
+    const bool listens = !bus && heard.start();
     QTest::keyClick(window_, Qt::Key_Return);
     cleaning_->values.manualDeletionSession.reset();
     cleaning_->values.hasManualDeletionSession = false;
@@ -355,6 +359,18 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
         return focused != nullptr && page->isAncestorOf(focused) && focused->activeFocusOnTab();
     })) << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
                                        : std::string("nothing has the focus"));
+    // A screen reader hears the page's control, and never the sidebar meanwhile.
+    if (listens) {
+        const QString control = QAccessible::queryAccessibleInterface(window_->activeFocusItem())
+                                    ->text(QAccessible::Name);
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.name == control;
+        })) << heard.transcript();
+        for (const auto& element : heard.elements()) {
+            EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
+                << heard.transcript();
+        }
+    }
     session_.reset();
 }
 
