@@ -107,9 +107,14 @@ ApplicationWindow {
     readonly property bool contentShown: !window.introModel.showing && window.onboardingModel.showsMainAppContent
     property bool contentMade: false
     onContentShownChanged: if (contentShown) contentMade = true
+    // The content's screen column once it is made: onboarding gives it the
+    // focus as it ends, on the screen it opens (App Caches to review first).
+    property Item contentScreen: null
     Repeater {
         model: window.contentMade ? 1 : 0
         delegate: MainContent {
+            id: content
+            Component.onCompleted: window.contentScreen = content.screen
             shellModel: window.shellModel
             everythingElseModel: window.everythingElseModel
             overviewModel: window.overviewModel
@@ -157,6 +162,7 @@ ApplicationWindow {
                 model: !window.introModel.showing && window.onboardingModel.showsOnboarding ? 1 : 0
                 delegate: OnboardingFlowView {
                     anchors.fill: parent
+                    fallbackFocus: window.contentScreen
                     viewModel: window.onboardingModel
                     outcomeModel: window.outcomeModel
                     lookDeeperModel: window.lookDeeperModel

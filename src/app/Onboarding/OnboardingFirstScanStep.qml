@@ -2,11 +2,15 @@ import QtQuick
 import Glimbrook
 
 // The first scan: the loading title, the progress bar and the findings as the
-// reveal lets them through, each row sliding in from 8 below.
+// reveal lets them through, each row sliding in from 8 below. The page has no
+// button: the bar takes the focus as it opens, heard inside the page named by
+// its title, and Tab goes on to the findings.
 Item {
     id: step
     objectName: "firstScanStep"
     required property OnboardingViewModel viewModel
+    Accessible.role: Accessible.Grouping
+    Accessible.name: step.viewModel.loadingTitleSpoken
 
     Component.onCompleted: step.viewModel.firstScanAppeared()
     Component.onDestruction: step.viewModel.firstScanDisappeared()
@@ -31,6 +35,7 @@ Item {
                 id: bar
                 viewModel: step.viewModel
                 objectName: "scanProgressBar"
+                activeFocusOnTab: true
                 width: parent.width
                 progress: step.viewModel.scanProgress
                 duration: step.viewModel.progressAnimation === OnboardingViewModel.ProgressAnimation.Finish ? 400 : 550
@@ -38,12 +43,19 @@ Item {
             }
         }
         OnboardingFadingScrollView {
+            id: findings
+            objectName: "findingsView"
             viewModel: step.viewModel
             width: parent.width
             height: column.height - y
             contentHeight: rows.height + 8
+            activeFocusOnTab: true
             Accessible.role: Accessible.List
             Accessible.name: step.viewModel.findingsSpoken
+            FocusRing {
+                shown: findings.activeFocus
+                parentRadius: 8
+            }
 
             ListView {
                 id: rows

@@ -20,6 +20,51 @@ FocusTrap {
         enabled: !flowView.viewModel.reduceMotion
         NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }
     }
+
+    // What the page on screen says, heard with its main button as the focus
+    // lands there: the welcome's greeting, the results' headline and lines.
+    readonly property string pageSpoken: {
+        const step = flowView.step
+        if (step === OnboardingViewModel.Step.Welcome)
+            return qsTr("Welcome to Glimbrook")
+        if (step !== OnboardingViewModel.Step.Results)
+            return ""
+        const results = flowView.viewModel.results
+        const categories = (results.categories || []).map(category => category.spoken)
+        return SpokenLines.joined([(results.total || "") + " " + qsTr("ready to clean on your Mac"),
+                                   results.comparisonSpoken || "", categories])
+    }
+    // Each page takes the focus as it opens, so it is heard at once and not
+    // on the next Tab: on its main button, or, on a page without one (the
+    // first scan), on its first stop; never on the page fading out.
+    function focusPage() {
+        if (primary.visible && primary.enabled) {
+            if (!primary.activeFocus)
+                primary.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        const focused = flowView.Window.activeFocusItem
+        if (focused && focused.visible && focused.activeFocusOnTab && flowView.holds(focused))
+            return
+        const first = flowView.nextItemInFocusChain(true)
+        if (first && flowView.holds(first) && first.visible)
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    function holds(item) {
+        for (let above = item; above; above = above.parent) {
+            if (above === flowView)
+                return true
+        }
+        return false
+    }
+    readonly property int step: flowView.viewModel.step
+    // Once the new page is made.
+    onStepChanged: pageArrival.restart()
+    Timer {
+        id: pageArrival
+        interval: 0
+        onTriggered: flowView.focusPage()
+    }
     Rectangle {
         anchors.fill: parent
         color: Theme.colors.surfaceBase
@@ -102,6 +147,7 @@ FocusTrap {
                 trailing: flowView.viewModel.primaryButton.trailing
                 loading: flowView.viewModel.primaryButton.loading
                 reduceMotion: flowView.viewModel.reduceMotion
+                Accessible.description: flowView.pageSpoken
                 // The overlay's own done button answers Return while it
                 // shows; under an alert Return is not the step's.
                 visible: flowView.viewModel.showsFooter

@@ -23,6 +23,10 @@ Item {
         radius: 4
         color: Theme.colors.fillSecondary
     }
+    FocusRing {
+        shown: bar.activeFocus
+        parentRadius: 4
+    }
     Rectangle {
         objectName: "progressFill"
         height: parent.height

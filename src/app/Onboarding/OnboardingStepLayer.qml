@@ -19,7 +19,9 @@ Item {
     property Item view: null
     implicitHeight: stepLayer.view ? stepLayer.view.implicitHeight : 0
     opacity: current ? 1 : 0
-    visible: opacity > 0
+    // The page coming in is shown (to the focus and to screen readers) from
+    // the start of its fade; the one going out until the end of its own.
+    visible: current || opacity > 0
     Behavior on opacity {
         enabled: !stepLayer.viewModel.reduceMotion
         NumberAnimation { duration: 450; easing.type: Easing.InOutQuad }

@@ -3,8 +3,9 @@ import QtQuick
 import Glimbrook
 
 // The first pending alert of the store: a title, its message and buttons.
-// Escape answers with its cancel button (or its only button); Tab moves
-// between the buttons.
+// It opens with the focus on the button Escape stands for, its cancel button
+// (or its only button), so Return answers as Escape does and a screen reader
+// hears the alert's text with that button; Tab moves between the buttons.
 Item {
     id: panel
     required property MainWindowViewModel windowModel
@@ -31,10 +32,24 @@ Item {
         if (visible) {
             focusBefore = Window.activeFocusItem
             card.forceActiveFocus()
+            // Once the alert's buttons are made.
+            buttonsMade.restart()
         } else if (focusBefore && focusBefore.visible) {
             focusBefore.forceActiveFocus(Qt.OtherFocusReason)
             focusBefore = null
         }
+    }
+
+    Timer {
+        id: buttonsMade
+        interval: 0
+        onTriggered: panel.focusCancelButton()
+    }
+    function focusCancelButton() {
+        const index = panel.cancelIndex()
+        const button = panel.visible && index >= 0 ? buttons.itemAt(index) : null
+        if (button && card.activeFocus)
+            button.forceActiveFocus(Qt.TabFocusReason)
     }
 
     // Tab and Shift+Tab go round the alert's buttons and never leave it.

@@ -58,10 +58,12 @@ Item {
     // A change of tab (a sidebar row, a shortcut, a menu) takes the focus into
     // the new screen, on its first control, once that screen is made: left on
     // the sidebar or on the old screen's control, the focus would say nothing
-    // of what is now shown. Focus that a sheet or another layer holds stays.
-    readonly property string tab: detail.windowModel.selectedTab
+    // of what is now shown. So does a change between two sidebar entries that
+    // share one screen (Large Files and the Duplicate File Finder). Focus that
+    // a sheet or another layer holds stays.
+    readonly property string entry: detail.windowModel.shownEntry
     property bool focusPending: false
-    onTabChanged: {
+    onEntryChanged: {
         if (!detail.complete)
             return
         detail.focusPending = true

@@ -1,9 +1,9 @@
 #include "app/Shell/FocusTrap.hpp"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
-#include <QTimer>
 #include <algorithm>
 #include <map>
 #include <vector>
@@ -135,6 +135,12 @@ std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
     return items;
 }
 
+// The give-back each window waits to make once something can take the focus.
+std::map<const QQuickWindow*, QMetaObject::Connection>& pendingGiveBacks() {
+    static std::map<const QQuickWindow*, QMetaObject::Connection> waits;
+    return waits;
+}
+
 // The control shows its ring, as where Tab moved the focus onto it.
 void showRing(QQuickItem* control) {
     if (control->metaObject()->indexOfProperty("focusReason") >= 0) {
@@ -181,6 +187,23 @@ void focusOnceActive(QQuickWindow* window) {
         Qt::QueuedConnection);
 }
 
+// Qt tells screen readers of no focus that a pop-up's own body takes (a
+// sheet drawn as a pop-up that holds the keyboard itself): told here, the
+// sheet is heard as it opens, as the dialog it is, by its name and lines, and
+// not the control behind it that had the focus last. (Menus tell of their
+// items themselves.)
+void tellFocusedPopup(QQuickItem* focused) {
+    if (focused == nullptr || !focused->inherits("QQuickPopupItem") || !QAccessible::isActive()) {
+        return;
+    }
+    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(focused);
+    if (heard == nullptr || heard->role() != QAccessible::Dialog) {
+        return;
+    }
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
+}
+
 void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
@@ -192,6 +215,7 @@ void followFocus(QQuickWindow* window) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
+        tellFocusedPopup(focused);
         showRingOnceActive(window);
     });
     QObject::connect(window, &QWindow::activeChanged, window, [window] {
@@ -203,6 +227,7 @@ void followFocus(QQuickWindow* window) {
         lastFocused().erase(window);
         lastPressed().erase(window);
         givenWhileInactive().erase(window);
+        pendingGiveBacks().erase(window);
     });
 }
 
@@ -239,41 +264,62 @@ QQuickItem* openerControl(QQuickItem* opener, const QQuickWindow* window) {
 
 // Gives the focus back to the control `opener` stands for; where it is gone,
 // to the first control of `fallback`, else of the window; unless a layer
-// still open holds the keyboard: then that layer takes it. Where nothing can
-// take it yet (the page is still being enabled), it tries again a little
-// later, while the focus rests on no control; a page that has a fallback
-// keeps the focus off the rest of the window until its last try.
-void FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
-                         QPointer<QQuickItem> fallback, int triesLeft) {
+// still open holds the keyboard: then that layer takes it. False where
+// nothing can take it yet: a page given as the fallback is still coming back
+// (a rescan after a clean hides its rows and disables its controls), and the
+// focus stays off the rest of the window meanwhile.
+bool FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
+                         QPointer<QQuickItem> fallback) {
     if (window == nullptr) {
-        return;
+        return true;
     }
     QQuickItem* back = openerControl(opener, window);
     if (back == nullptr) {
         back = controlIn(fallback, window);
     }
-    const bool pageMayComeBack = fallback != nullptr && triesLeft > 0;
-    if (back == nullptr && !pageMayComeBack) {
+    if (back == nullptr && fallback == nullptr) {
         QQuickItem* first = window->contentItem()->nextItemInFocusChain(true);
         back = first != window->contentItem() ? controlIn(first, window) : nullptr;
     }
     FocusTrap* above = topTrap();
-    if (above != nullptr && above->watched_ == window) {
-        if (!above->holds(back)) {
-            above->takeFocus();
-            return;
-        }
+    if (above != nullptr && above->watched_ == window && !above->holds(back)) {
+        above->takeFocus();
+        return true;
     }
-    if (back != nullptr) {
-        // As Tab would: the control shows its ring.
-        giveFocus(back);
-    } else if (triesLeft > 0) {
-        QTimer::singleShot(50, window, [window, opener, fallback, triesLeft] {
-            if (restsOnNoControl(window)) {
-                giveBack(window, opener, fallback, triesLeft - 1);
+    if (back == nullptr) {
+        return false;
+    }
+    // As Tab would: the control shows its ring.
+    giveFocus(back);
+    return true;
+}
+
+// Gives the focus back now or, where nothing can take it yet, as soon as
+// something can: each frame the window draws shows a change (rows and
+// controls coming back, however long that takes), and the focus goes back
+// on the first one where it can, while it still rests on no control.
+void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> opener,
+                                  QPointer<QQuickItem> fallback) {
+    auto& waits = pendingGiveBacks();
+    if (const auto earlier = waits.find(window); earlier != waits.end()) {
+        QObject::disconnect(earlier->second);
+        waits.erase(earlier);
+    }
+    if (giveBack(window, opener, fallback)) {
+        return;
+    }
+    waits[window] = QObject::connect(
+        window, &QQuickWindow::afterAnimating, window,
+        [window, opener, fallback] {
+            if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
+                const auto wait = pendingGiveBacks().find(window);
+                if (wait != pendingGiveBacks().end()) {
+                    QObject::disconnect(wait->second);
+                    pendingGiveBacks().erase(wait);
+                }
             }
-        });
-    }
+        },
+        Qt::QueuedConnection);
 }
 
 FocusTrap::FocusTrap(QQuickItem* parent) : QQuickItem(parent) {
@@ -445,11 +491,16 @@ void FocusTrap::close() {
         above->opener_ = opener_;
     }
     // The focus moves once the closing is over: the layer may be going with
-    // its window, whose items must not be walked then.
+    // its window, whose items must not be walked then. The fallback is read
+    // then too: what the closing shows may only be made by then (the main
+    // window's content as onboarding ends).
     QMetaObject::invokeMethod(
         watched_,
-        [window = watched_, opener = opener_, fallback = fallback_] {
-            giveBack(window, opener, fallback, 40);
+        [window = watched_, opener = opener_, fallback = fallback_,
+         layer = QPointer<FocusTrap>(this)] {
+            giveBackOnceShown(
+                window, opener,
+                layer != nullptr && layer->fallback_ != nullptr ? layer->fallback_ : fallback);
         },
         Qt::QueuedConnection);
     watched_ = nullptr;

@@ -52,8 +52,10 @@ class FocusTrap : public QQuickItem {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    static void giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
-                         QPointer<QQuickItem> fallback, int triesLeft);
+    static bool giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
+                         QPointer<QQuickItem> fallback);
+    static void giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> opener,
+                                  QPointer<QQuickItem> fallback);
     bool holds(const QQuickItem* item) const;
     void offerFirstControl();
     QQuickItem* stopAfter(QQuickItem* from, bool forward) const;

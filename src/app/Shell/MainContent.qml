@@ -36,6 +36,8 @@ CoverableRegion {
     required property OverviewViewModel overviewModel
     required property EverythingElseViewModel everythingElseModel
     required property OnboardingViewModel onboardingModel
+    // The column of the selected tab's screen.
+    readonly property Item screen: detail
 
     // As the content first shows, the focus goes to the window's first
     // control (unless a layer over it took it already), so a keyboard or a

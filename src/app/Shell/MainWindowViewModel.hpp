@@ -42,6 +42,8 @@ class MainWindowViewModel final : public QObject {
     Q_PROPERTY(QVariantList sidebarEntries READ sidebarEntries NOTIFY changed)
     Q_PROPERTY(QVariantList footerEntries READ footerEntries NOTIFY changed)
     Q_PROPERTY(QString selectedTab READ selectedTab NOTIFY changed)
+    // The sidebar entry whose page shows (a tab, or a tool that shares its page).
+    Q_PROPERTY(QString shownEntry READ shownEntry NOTIFY changed)
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY changed)
     Q_PROPERTY(QString pageSubtitle READ pageSubtitle NOTIFY changed)
     // The App Uninstaller's line around the app-folders link; empty without it.
@@ -95,6 +97,7 @@ class MainWindowViewModel final : public QObject {
     QVariantList sidebarEntries() const;
     QVariantList footerEntries() const;
     QString selectedTab() const;
+    QString shownEntry() const { return QString::fromStdString(state_.shownEntryId()); }
     QString pageTitle() const { return pageTitle_; }
     QString pageSubtitle() const { return pageSubtitle_; }
     QString pageSubtitleLead() const { return pageSubtitleLead_; }

@@ -19,6 +19,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/Shell/RendererChoice.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestFixture.hpp"
@@ -313,9 +314,10 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
 }
 
 // After "Done" the focus goes back to the page the clean was started from,
-// even where that page takes a moment to enable its controls again (a scan
-// after the clean): never to the sidebar's first row meanwhile.
+// however long that page takes to enable its controls again (a scan after
+// the clean): never to the sidebar's first row meanwhile.
 TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
     open("light");
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
@@ -332,22 +334,46 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
 
     page->setEnabled(false);
+    vorlo::testing::HeardFocus heard;
+    const bool listens = !bus && heard.start();
     QTest::keyClick(window_, Qt::Key_Return);
     cleaning_->values.manualDeletionSession.reset();
     cleaning_->values.hasManualDeletionSession = false;
     cleaning_->publish();
     ASSERT_TRUE(eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
-    QTest::qWait(400);
-    QQuickItem* meanwhile = window_->activeFocusItem();
-    EXPECT_FALSE(meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
-                 !page->isAncestorOf(meanwhile))
-        << "the focus went to " << meanwhile->objectName().toStdString();
+    // A rescan that lasts: the page's controls stay away for seconds, while
+    // the window goes on drawing (a scan's progress).
+    QQuickItem* elsewhere = nullptr;
+    QElapsedTimer rescan;
+    rescan.start();
+    while (rescan.elapsed() < 3000 && elsewhere == nullptr) {
+        QTest::qWait(50);
+        window_->update();
+        QQuickItem* meanwhile = window_->activeFocusItem();
+        if (meanwhile != nullptr && meanwhile->activeFocusOnTab() && meanwhile->isVisible() &&
+            !page->isAncestorOf(meanwhile)) {
+            elsewhere = meanwhile;
+        }
+    }
+    EXPECT_EQ(elsewhere, nullptr) << "the focus went to " << elsewhere->objectName().toStdString();
     page->setEnabled(true);
     EXPECT_TRUE(eventually([&] {
         QQuickItem* focused = window_->activeFocusItem();
         return focused != nullptr && page->isAncestorOf(focused) && focused->activeFocusOnTab();
     })) << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
                                        : std::string("nothing has the focus"));
+    // A screen reader hears the page's control, and never the sidebar meanwhile.
+    if (listens) {
+        const QString control = QAccessible::queryAccessibleInterface(window_->activeFocusItem())
+                                    ->text(QAccessible::Name);
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.name == control;
+        })) << heard.transcript();
+        for (const auto& element : heard.elements()) {
+            EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
+                << heard.transcript();
+        }
+    }
     session_.reset();
 }
 

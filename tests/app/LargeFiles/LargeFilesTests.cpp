@@ -29,6 +29,7 @@
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
 #include "app/QuickLookPreview.hpp"
 #include "app/ShownFocus.hpp"
@@ -1771,8 +1772,9 @@ TEST_F(LargeFilesWindow, ExcludingARowHandsTheKeyboardToTheNextRowOrThePreviousO
 }
 
 // Where nothing on the desktop shows the file (no file manager on the bus,
-// the opener fails), an alert says so and where the folder is; its OK gives
-// the keyboard back to the row.
+// the opener fails), an alert says so and where the folder is. It opens with
+// the focus on its OK, heard inside the alert, so Return answers it; Escape
+// does too, and either gives the keyboard back to the row.
 TEST_F(LargeFilesWindow, AShowInFileManagerNothingAnsweredIsSaidInAnAlert) {
     const std::string opener = dir_.writeFile("tools/xdg-open", "#!/bin/sh\nexit 3\n");
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
@@ -1783,21 +1785,36 @@ TEST_F(LargeFilesWindow, AShowInFileManagerNothingAnsweredIsSaidInAnAlert) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const QString reportRow = "row_" + QString::fromStdString(report_.id);
     ASSERT_TRUE(eventually([&] { return shown(reportRow); }));
-    named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
-    vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Show in File Manager"));
+    const QString said =
+        QString::fromStdString("Nothing on this desktop opened the folder. It is at " +
+                               displayDirectoryPath(folder_) + ".");
+    vorlo::testing::HeardFocus focus;
+    const bool listens = !missingAccessibilityBus_ && focus.start();
+    for (const Qt::Key answer : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(answer == Qt::Key_Return ? "Return" : "Escape");
+        named(reportRow)->forceActiveFocus(Qt::TabFocusReason);
+        focus.clear();
+        vorlo::testing::actAsScreenReader(named(reportRow), QStringLiteral("Show in File Manager"));
 
-    ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
-    QQuickItem* alert = named("alert_folderNotShown");
-    QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(alert);
-    EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
-    EXPECT_EQ(heard->text(QAccessible::Name),
-              QString::fromStdString("Nothing on this desktop opened the folder. It is at " +
-                                     displayDirectoryPath(folder_) + "."));
-    EXPECT_TRUE(alert->hasActiveFocus());
-    screenshots("large-files-folder-not-shown");
-    QTest::keyClick(window_, Qt::Key_Escape);
-    EXPECT_TRUE(eventually([&] { return !shown("alert_folderNotShown"); }));
-    EXPECT_TRUE(eventually([&] { return named(reportRow)->hasActiveFocus(); }));
+        ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
+        QQuickItem* alert = named("alert_folderNotShown");
+        QAccessibleInterface* heard = QAccessible::queryAccessibleInterface(alert);
+        EXPECT_EQ(heard->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(heard->text(QAccessible::Name), said);
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("alertButton_0"));
+        if (listens) {
+            EXPECT_TRUE(focus.waitFor([&](const vorlo::testing::FocusedElement& element) {
+                return element.said() == QStringLiteral("push button: OK") &&
+                       element.dialog == said;
+            })) << focus.transcript();
+        }
+        if (answer == Qt::Key_Return) {
+            screenshots("large-files-folder-not-shown");
+        }
+        QTest::keyClick(window_, answer);
+        EXPECT_TRUE(eventually([&] { return !shown("alert_folderNotShown"); }));
+        EXPECT_TRUE(eventually([&] { return named(reportRow)->hasActiveFocus(); }));
+    }
 }
 
 // A file whose folder and name are markup (bold, an image from a server) is

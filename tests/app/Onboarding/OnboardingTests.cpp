@@ -14,7 +14,9 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
+#include "app/ShownFocus.hpp"
 #include "app/WindowCloseQuitterHost.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
@@ -515,6 +517,86 @@ TEST_P(OnboardingWindowTest, AScreenReadersPressOnEachStepsButtonDoesWhatAClickD
     advance(450ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
     EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
+}
+
+// From the keyboard with a screen reader, each page is heard as it opens: the
+// welcome with "Get started", the first scan on its progress bar inside the
+// page named by its title (Tab goes on to the findings), the results with
+// their headline and lines on their main button; "Review everything first"
+// lands on a control of App Caches' screen, heard inside it.
+TEST_P(OnboardingWindowTest, EachPageIsHeardAsItOpensAndReviewingFirstLandsOnAppCaches) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
+    using Element = vorlo::testing::FocusedElement;
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    EXPECT_TRUE(heard.waitFor([](const Element& element) {
+        return element.said() == QStringLiteral("push button: Get started") &&
+               element.description.contains(QStringLiteral("Welcome to Glimbrook"));
+    })) << heard.transcript();
+
+    heard.clear();
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("firstScanStep"); }, 3000));
+    const QString scanPage = QStringLiteral("panel: ") + onboarding().loadingTitleSpoken();
+    EXPECT_TRUE(heard.waitFor([&](const Element& element) {
+        return element.role == QStringLiteral("progress bar") &&
+               element.ancestors.contains(scanPage);
+    })) << heard.transcript();
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("scanProgressBar"));
+    heard.clear();
+    QTest::keyClick(window_, Qt::Key_Tab);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("findingsView"));
+    EXPECT_TRUE(heard.waitFor([&](const Element& element) {
+        return element.role == QStringLiteral("list") &&
+               element.name.startsWith(QStringLiteral("Items found")) &&
+               element.ancestors.contains(scanPage);
+    })) << heard.transcript();
+
+    answerFirstScan();
+    heard.clear();
+    for (const auto step : {10ms, 540ms, 550ms, 1000ms}) {
+        advance(step);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("resultsStep"); }, 2000));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
+    const QString headline =
+        text("resultsTotal") + QStringLiteral(" ready to clean on this computer");
+    EXPECT_TRUE(heard.waitFor([&](const Element& element) {
+        if (element.name != text("onboardingPrimary") ||
+            !element.description.startsWith(headline)) {
+            return false;
+        }
+        for (const QVariant& category : onboarding().results().value("categories").toList()) {
+            if (!element.description.contains(category.toMap().value("spoken").toString())) {
+                return false;
+            }
+        }
+        return true;
+    })) << heard.transcript();
+
+    QTest::keyClick(window_, Qt::Key_Tab);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingSecondary"));
+    heard.clear();
+    QTest::keyClick(window_, Qt::Key_Space);
+    for (int step = 0; step < 50 && !defaults_->boolForKey("hasCompletedOnboarding"); ++step) {
+        advance(100ms);
+    }
+    ASSERT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
+    EXPECT_EQ(store().selectedTab(), VorloStore::Tab::appCaches);
+    auto* screen = qobject_cast<QQuickItem*>(find(QStringLiteral("detailColumn")));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, screen), nullptr)
+        << (window_->activeFocusItem() ? window_->activeFocusItem()->metaObject()->className()
+                                       : "nothing has the focus");
+    EXPECT_TRUE(heard.waitFor([](const Element& element) {
+        return element.ancestors.contains(QStringLiteral("panel: App Caches"));
+    })) << heard.transcript();
 }
 
 TEST_P(OnboardingWindowTest, WithoutAccessTheFlowAsksForItAndComesBackThereAfterARelaunch) {

@@ -13,6 +13,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Screens/SelfUninstall/SelfUninstallSheet.hpp"
@@ -488,6 +489,30 @@ TEST_F(SelfUninstallWindow, ShowingTheAppWhereNothingOpensSaysWhereItIsThenQuits
     vorlo::testing::clickItem(window_, item("alertButton_0"));  // OK
     EXPECT_TRUE_WITHIN(!shown("alert_folderNotShown"), 3000);
     EXPECT_EQ_WITHIN(terminations_, 1, 3000);
+}
+
+// The sheet opens with the focus on itself: a screen reader hears it at once
+// as a dialog named by its headline that says its subtitle, and not the
+// control behind it that had the focus.
+TEST_F(SelfUninstallWindow, AScreenReaderHearsTheSheetAsItOpens) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    item("navRow_Settings")->forceActiveFocus(Qt::TabFocusReason);
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
+    open(makeModel(false));
+    EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
+    ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
+    EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+        return element.role == QStringLiteral("dialog") && element.name == sheet().heroTitle() &&
+               element.description.contains(sheet().heroSubtitle());
+    })) << heard.transcript();
+    settleEvents();
+    ASSERT_FALSE(heard.elements().empty());
+    EXPECT_EQ(heard.elements().back().role, QStringLiteral("dialog")) << heard.transcript();
 }
 
 TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) {

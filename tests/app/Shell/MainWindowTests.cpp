@@ -30,6 +30,7 @@
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/Shell/MainWindowViewModel.hpp"
 #include "app/Shell/QuitGuardViewModel.hpp"
@@ -420,6 +421,63 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     EXPECT_GE(rows, 8);
     EXPECT_EQ(selectedRows, QStringList{QStringLiteral("Settings")});
     EXPECT_EQ(checkedRows, QStringList{QStringLiteral("Settings")});
+}
+
+// Two sidebar entries that share one screen (Large Files and the Duplicate
+// File Finder, Browser Caches and the Privacy Cleaner): Space on the other
+// one's row takes the focus into the screen, as a change of tab does, and a
+// screen reader hears it inside the screen now named by that entry.
+TEST_F(MainWindowTest, AChangeBetweenEntriesSharingAScreenTakesTheFocusIntoIt) {
+    const auto bus = startAccessibilityBus();
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    // Large Files' scan, which starts as its screen first shows, finds nothing.
+    click(named(QStringLiteral("navRow_Large Files")));
+    const auto finish = [&](auto& sources) {
+        ASSERT_TRUE(eventually([&] { return !sources.empty(); }));
+        sources.back().finish();
+    };
+    finish(fake_.knownModelStores);
+    finish(fake_.largeFiles);
+    finish(fake_.looseWeights);
+    ASSERT_TRUE(eventually([&] { return !model().showsPlaceholder(); }));
+    QQuickItem* detail = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(detail, nullptr);
+    const auto focusedName = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        return focused != nullptr ? focused->objectName().toStdString() : std::string("nothing");
+    };
+    vorlo::testing::HeardFocus heard;
+    const bool listens = !bus && heard.start();
+
+    struct Move {
+        const char* from;
+        const char* to;
+        const char* title;
+    };
+    const std::vector<Move> moves = {{"Large Files", "duplicates", "Duplicate File Finder"},
+                                     {"duplicates", "Large Files", "Large Files"},
+                                     {"Browser Caches", "privacy", "Privacy Cleaner"},
+                                     {"privacy", "Browser Caches", "Browser Caches"}};
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.to);
+        model().chooseEntry(QString::fromUtf8(move.from));
+        QQuickItem* from = named(QStringLiteral("navRow_") + move.from);
+        ASSERT_TRUE(eventually([&] { return from->property("selected").toBool(); }));
+        settle();
+        named(QStringLiteral("navRow_") + move.to)->forceActiveFocus(Qt::TabFocusReason);
+        heard.clear();
+        QTest::keyClick(window_, Qt::Key_Space);
+        EXPECT_TRUE(eventually([&] { return text(QStringLiteral("pageTitle")) == move.title; }));
+        EXPECT_NE(vorlo::testing::shownFocusedControl(window_, detail), nullptr) << focusedName();
+        if (listens) {
+            const QString screen = QStringLiteral("panel: ") + move.title;
+            EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+                return element.ancestors.contains(screen);
+            })) << heard.transcript();
+        }
+    }
 }
 
 // At the height the window opens with, every sidebar row shows without a

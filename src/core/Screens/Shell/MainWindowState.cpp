@@ -107,6 +107,12 @@ MainWindowState::SidebarEntry MainWindowState::navRow(Tab tab) const {
     return row;
 }
 
+std::string MainWindowState::shownEntryId() const {
+    const Tab selected = store_.selectedTab();
+    return isShortcutSelected(selected) ? shortcutId(*toolShortcut_)
+                                        : std::string(rawValue(selected));
+}
+
 std::vector<MainWindowState::SidebarEntry> MainWindowState::sidebarEntries() const {
     auto shortcutRow = [this](const char* title, const char* systemImage, ToolShortcut shortcut) {
         const Tab target = tab(shortcut);

@@ -134,6 +134,9 @@ class MainWindowState {
     // The fixed group under it: the memory row, then Settings.
     std::vector<SidebarEntry> sidebarFooterEntries() const;
     SidebarEntry navRow(Tab tab) const;
+    // The id of the entry whose page shows: the tool shortcut's while it is
+    // chosen, else the selected tab's. Two entries can share one page.
+    std::string shownEntryId() const;
     // The actions of the rows.
     void chooseTab(Tab tab);
     void chooseShortcut(ToolShortcut shortcut);
