@@ -148,12 +148,18 @@ TEST_F(MeasurerTest, RootsAreReportedInPlanOrderWithTheirFolders) {
     EXPECT_EQ(library->folders[0].path, n(tmp / "Users/me/Library/Preferences"));
 
     // The Steam games follow their common folder's result, manifests by name.
+    // Another root still being measured may report its progress in between.
     const std::string common = tmp / "Steam/steamapps/common";
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (auto* m = std::get_if<Event::Measured>(&events[i].value);
             m && m->result.root.url == common) {
-            ASSERT_LT(i + 1, events.size());
-            auto* games = std::get_if<Event::SteamGames>(&events[i + 1].value);
+            std::size_t next = i + 1;
+            while (next < events.size() &&
+                   std::holds_alternative<Event::Progress>(events[next].value)) {
+                ++next;
+            }
+            ASSERT_LT(next, events.size());
+            auto* games = std::get_if<Event::SteamGames>(&events[next].value);
             ASSERT_TRUE(games);
             ASSERT_EQ(games->games.size(), 2u);
             EXPECT_EQ(games->games[0].appID, "100");
