@@ -48,7 +48,9 @@ Item {
 
     Button {
         id: trigger
-        objectName: "dropdownTrigger"
+        // Named after its list, so the one that had the keyboard is found
+        // again when the screen makes its controls anew (after a rescan).
+        objectName: dropdown.objectName !== "" ? dropdown.objectName + "Trigger" : "dropdownTrigger"
         anchors.fill: parent
         Accessible.name: dropdown.accessibleName !== "" ? dropdown.accessibleName : text
         Accessible.description: dropdown.accessibleValue

@@ -787,8 +787,8 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         const int last = static_cast<int>(options.size()) - 1;
         // The list's button and menu, as the tab has them now.
         const auto trigger = [&] {
-            return qobject_cast<QQuickItem*>(
-                vorlo::testing::findObject(named(list.name), QStringLiteral("dropdownTrigger")));
+            return qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+                named(list.name), list.name + QStringLiteral("Trigger")));
         };
         const auto panel = [&] {
             return vorlo::testing::findObject(named(list.name), QStringLiteral("dropdownPanel"));
@@ -848,13 +848,15 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         QTest::keyClick(window_, Qt::Key_Down);
         EXPECT_EQ(heardFocus(), heardOption(0, false));
         chooses(Qt::Key_Space, 0);
-        EXPECT_TRUE(vorlo::testing::shownFocusedControl(window_) != nullptr)
-            << "the keyboard rests on nothing shown";
+        // The rescan makes the tab's controls anew: the keyboard is back on
+        // this list's button, not on the first one.
+        EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }, 5000))
+            << "the keyboard is not back on the list's button after the rescan";
     }
     // The open list, as it shows (taking the pictures makes the tab anew).
     ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }, 5000));
     qobject_cast<QQuickItem*>(
-        vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("dropdownTrigger")))
+        vorlo::testing::findObject(named("sizeMenu"), QStringLiteral("sizeMenuTrigger")))
         ->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window_, Qt::Key_Space);
     ASSERT_TRUE(eventually([&] {

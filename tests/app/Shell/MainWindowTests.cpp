@@ -1110,7 +1110,7 @@ TEST_F(MainWindowTest, DropdownAndSearchFieldBehaveAsTheirStateSays) {
     // Near the window's bottom the panel opens above its trigger, wide enough
     // for the longest label.
     auto* menu = named(QStringLiteral("sortMenu"));
-    click(named(QStringLiteral("dropdownTrigger")));
+    click(named(QStringLiteral("sortMenuTrigger")));
     auto* panel = named<QObject>(QStringLiteral("dropdownPanel"));
     ASSERT_TRUE(panel->property("visible").toBool());
     const QPointF trigger = menu->mapToScene(QPointF(0, 0));
