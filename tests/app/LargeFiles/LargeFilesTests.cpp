@@ -1849,6 +1849,20 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     expectPlain(named(row), QStringLiteral("Clip <b>y.mov"));
     screenshots("large-files-markup-name");
 
+    // The row's menu names the file's folder in its exclude entry.
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
+    ASSERT_NE(menu, nullptr);
+    vorlo::testing::clickItem(window_, named(row), Qt::RightButton);
+    ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+    const auto entries = vorlo::testing::menuItems(menu);
+    ASSERT_GT(entries.size(), 1u);
+    expectPlain(entries.at(1), QString::fromUtf8("Exclude folder “") +
+                                   QString::fromStdString(image) +
+                                   QString::fromUtf8("” from scans"));
+    screenshots("large-files-markup-name-menu");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+
     named(row)->forceActiveFocus(Qt::TabFocusReason);
     vorlo::testing::actAsScreenReader(named(row), QStringLiteral("Show in File Manager"));
     ASSERT_TRUE(eventually([&] { return shown("alert_folderNotShown"); }, 10000));
