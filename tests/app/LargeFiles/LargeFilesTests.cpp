@@ -1810,6 +1810,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     // A name on disk holds no slash: the image's address is written in
     // entities, as markup may, the file's bold is left open, and the bold
     // folder is two folders, "<b>x<" and "b>", that its path shows as one.
+    // The image's folder holds an ampersand, which is no mnemonic here.
     const std::string image =
         "<img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
         "&#47;x.png\">";
@@ -1818,7 +1819,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     Locations::setOverride("/usr/bin/xdg-open", opener);
     open();
     const LargeFile odd =
-        file("<b>x</b>/" + image + "/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
+        file("<b>x</b>/" + image + " & Co/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
     scan({odd}, std::nullopt);
     const QString row = "row_" + QString::fromStdString(odd.id);
     ASSERT_TRUE(eventually([&] { return shown(row); }));
@@ -1858,7 +1859,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     ASSERT_GT(entries.size(), 1u);
     expectPlain(entries.at(1), QString::fromUtf8("Exclude folder “") +
                                    QString::fromStdString(image) +
-                                   QString::fromUtf8("” from scans"));
+                                   QString::fromUtf8(" & Co” from scans"));
     screenshots("large-files-markup-name-menu");
     QTest::keyClick(window_, Qt::Key_Escape);
     ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
