@@ -201,4 +201,10 @@ ApplicationWindow {
     }
     // The steps to take in System Settings while the model sets wait on them.
     SettingsGuidePanelHost { viewModel: window.settingsGuideModel }
+    // Hints often carry a name read from disk (an app's, a folder's path):
+    // the one tooltip every control shows them in draws plain text, where
+    // the style's would guess at markup.
+    Item {
+        Component.onCompleted: (ToolTip.toolTip.contentItem as Text).textFormat = Text.PlainText
+    }
 }

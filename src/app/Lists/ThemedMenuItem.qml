@@ -4,9 +4,28 @@ import Glimbrook
 
 // An item of a themed menu: its title, check mark and arrow in the app's text
 // colours (a fainter one while it cannot be chosen), on the app's hover and
-// pressed fills.
+// pressed fills. Titles often hold a name read from disk, so the title is
+// drawn as plain text: the style's label guesses at markup.
 MenuItem {
+    id: item
     palette.windowText: enabled ? Theme.colors.textPrimary : Theme.colors.textTertiary
     palette.light: Theme.colors.fillSecondaryHover
     palette.midlight: Theme.colors.fillSecondaryPressed
+
+    // Laid out as the style's label is: clear of the check mark on the
+    // leading side and of a submenu's arrow on the trailing one.
+    contentItem: Text {
+        readonly property real arrowPadding: item.subMenu && item.arrow ? item.arrow.width + item.spacing : 0
+        readonly property real indicatorPadding: item.checkable && item.indicator ? item.indicator.width + item.spacing : 0
+        textFormat: Text.PlainText
+        text: item.text
+        font: item.font
+        color: item.palette.windowText
+        leftPadding: item.mirrored ? arrowPadding : indicatorPadding
+        rightPadding: item.mirrored ? indicatorPadding : arrowPadding
+        LayoutMirroring.enabled: item.mirrored
+        horizontalAlignment: Text.AlignLeft
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
 }

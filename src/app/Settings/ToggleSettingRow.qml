@@ -40,6 +40,18 @@ Column {
             shown: toggle.visualFocus
             parentRadius: 6
         }
+        // The title as plain text, laid out as the style's label is.
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: toggle.text
+            font: toggle.font
+            color: toggle.palette.windowText
+            leftPadding: toggle.indicator && !toggle.mirrored ? toggle.indicator.width + toggle.spacing : 0
+            rightPadding: toggle.indicator && toggle.mirrored ? toggle.indicator.width + toggle.spacing : 0
+            horizontalAlignment: Text.AlignLeft
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
     Text {
         textFormat: Text.PlainText

@@ -55,6 +55,16 @@ Item {
         Accessible.name: dropdown.accessibleName !== "" ? dropdown.accessibleName : text
         Accessible.description: dropdown.accessibleValue
         onClicked: dropdown.toggle()
+        // The label as plain text, centred as the style's is.
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: trigger.text
+            font: trigger.font
+            color: trigger.palette.buttonText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
         // A pill, as the chips, the search field and the buttons beside it.
         background: Rectangle {
             objectName: "dropdownTriggerBackground"

@@ -1829,6 +1829,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     // A name on disk holds no slash: the image's address is written in
     // entities, as markup may, the file's bold is left open, and the bold
     // folder is two folders, "<b>x<" and "b>", that its path shows as one.
+    // The image's folder holds an ampersand, which is no mnemonic here.
     const std::string image =
         "<img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
         "&#47;x.png\">";
@@ -1837,7 +1838,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     Locations::setOverride("/usr/bin/xdg-open", opener);
     open();
     const LargeFile odd =
-        file("<b>x</b>/" + image + "/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
+        file("<b>x</b>/" + image + " & Co/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
     scan({odd}, std::nullopt);
     const QString row = "row_" + QString::fromStdString(odd.id);
     ASSERT_TRUE(eventually([&] { return shown(row); }));
@@ -1867,6 +1868,20 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     };
     expectPlain(named(row), QStringLiteral("Clip <b>y.mov"));
     screenshots("large-files-markup-name");
+
+    // The row's menu names the file's folder in its exclude entry.
+    QObject* menu = vorlo::testing::findObject(window_->contentItem(), "rowMenu");
+    ASSERT_NE(menu, nullptr);
+    vorlo::testing::clickItem(window_, named(row), Qt::RightButton);
+    ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+    const auto entries = vorlo::testing::menuItems(menu);
+    ASSERT_GT(entries.size(), 1u);
+    expectPlain(entries.at(1), QString::fromUtf8("Exclude folder “") +
+                                   QString::fromStdString(image) +
+                                   QString::fromUtf8(" & Co” from scans"));
+    screenshots("large-files-markup-name-menu");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
 
     named(row)->forceActiveFocus(Qt::TabFocusReason);
     vorlo::testing::actAsScreenReader(named(row), QStringLiteral("Show in File Manager"));

@@ -6,6 +6,7 @@
 #include <QJSValue>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -106,8 +107,9 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
                                                                std::string("com.example.") + name));
         }
         for (const char* name : {"Studio", "Studio Helper", "Uninstall Studio"}) {
-            paths_.push_back(vorlo::testing::writeInstalledApp(
-                dir_, apps + "Studio Suite/" + name + ".app", std::string("com.studio.") + name));
+            paths_.push_back(
+                vorlo::testing::writeInstalledApp(dir_, apps + suiteFolder_ + "/" + name + ".app",
+                                                  std::string("com.studio.") + name));
         }
         AppEnvironment::Options options;
         VorloStore::Dependencies deps;
@@ -116,9 +118,10 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
         // The apps come from the test, not from a launch scan racing it.
         deps.scanSources->fullAccessStep = [](ScanStep, bool) -> MainTask<void> { co_return; };
         deps.initialFullDiskAccess = [] { return true; };
-        deps.appTeamIDReader = [](const std::string& bundle) -> std::optional<std::string> {
-            return bundle.find("/Studio Suite/") != std::string::npos ? std::optional("TEAM000001")
-                                                                      : std::nullopt;
+        deps.appTeamIDReader = [suite = "/" + suiteFolder_ + "/"](
+                                   const std::string& bundle) -> std::optional<std::string> {
+            return bundle.find(suite) != std::string::npos ? std::optional("TEAM000001")
+                                                           : std::nullopt;
         };
         deps.openApplication = [this](const std::string& path) { opened_.push_back(path); };
         // The leftovers and tools a scan finds are the test's; removing them
@@ -200,7 +203,7 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
         vorlo::testing::saveLightAndDarkScreenshots(window_, *defaults_, name);
     }
     std::string id(int index) const { return InstalledApp{.bundleURL = paths_[index]}.id(); }
-    std::string suiteID() const { return dir_ / "system/Applications/Studio Suite"; }
+    std::string suiteID() const { return dir_ / ("system/Applications/" + suiteFolder_); }
 
     // Presses the control from the keyboard (the focus on it, then Space);
     // returns it.
@@ -235,6 +238,8 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
     std::unique_ptr<AppShell> shell_;
     QQuickWindow* window_ = nullptr;
     std::vector<std::string> paths_;
+    // The folder of the suite in /Applications.
+    std::string suiteFolder_ = "Studio Suite";
     std::vector<std::string> opened_;
     std::vector<UninstallItem> orphans_;
     // The previous run's last-scan file, when the test has one.
@@ -301,6 +306,53 @@ TEST_F(UninstallerWindow, GridOpensASuiteAndTicksApps) {
         << order.join(", ").toStdString();
     click("trayClose");
     EXPECT_EQ(store().uninstallerNavigation().openGridAppGroupID, std::nullopt);
+}
+
+// A suite whose folder is named in markup (bold, an image from a server) is
+// hinted by that name as it reads on disk: the hint draws plain text and
+// fetches nothing.
+TEST_F(UninstallerWindow, AMarkupSuiteNameIsHintedAsItsLiteralText) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    // A name on disk holds no slash: the image's address is written in
+    // entities, as markup may, and the bold is left open.
+    suiteFolder_ =
+        "<b>Studio <img src=\"http:&#47;&#47;127.0.0.1:" + std::to_string(server.serverPort()) +
+        "&#47;x.png\">";
+    open();
+    QQuickItem* tile = named("tile_group:" + QString::fromStdString(suiteID()));
+    ASSERT_NE(tile, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tile->isVisible(); }, 5000));
+    // The hint shown now under `item`, or nothing.
+    const std::function<QObject*(QQuickItem*)> shownHint = [&](QQuickItem* item) -> QObject* {
+        for (QObject* child : item->children()) {
+            if (child->inherits("QQuickToolTipAttached")) {
+                auto* tip = child->property("toolTip").value<QObject*>();
+                if (tip != nullptr && tip->property("visible").toBool() &&
+                    tip->property("parent").value<QQuickItem*>() == item) {
+                    return tip;
+                }
+            }
+        }
+        for (QQuickItem* child : item->childItems()) {
+            if (QObject* tip = shownHint(child)) {
+                return tip;
+            }
+        }
+        return nullptr;
+    };
+    QTest::mouseMove(window_,
+                     tile->mapToScene(QPointF(tile->width() / 2, tile->height() - 8)).toPoint());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownHint(tile) != nullptr; }, 5000));
+    const auto* label = shownHint(tile)->property("contentItem").value<QQuickItem*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(label->property("text").toString().contains(QString::fromStdString(suiteFolder_)))
+        << label->property("text").toString().toStdString();
+    EXPECT_EQ(label->property("textFormat").toInt(), int(Qt::PlainText));
+    screenshots("uninstaller-markup-suite-hint");
+    vorlo::testing::waitForStillFrames(window_, 2000);
+    settleEvents();
+    EXPECT_FALSE(server.hasPendingConnections()) << "the image was fetched";
 }
 
 TEST_F(UninstallerWindow, ListExpandsASuiteAndSearchFindsOne) {
