@@ -88,20 +88,6 @@ CleanupJournal::Clean decodedClean(const json& object) {
     return clean;
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 std::optional<std::string> readAll(int fd) {
     std::string text;
     char buffer[65536];
@@ -200,8 +186,9 @@ std::shared_ptr<CleanupJournal> CleanupJournal::begin(const std::string& folder,
         std::perror(("CleanupJournal: cannot create " + making).c_str());
         return nullptr;
     }
-    const bool made = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && writeAll(fd, encodedClean(clean)) &&
-                      ::fdatasync(fd) == 0 && ::rename(making.c_str(), path.c_str()) == 0;
+    const bool made = ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                      AtomicFile::writeAll(fd, encodedClean(clean)) && ::fdatasync(fd) == 0 &&
+                      ::rename(making.c_str(), path.c_str()) == 0;
     if (!made) {
         std::perror(("CleanupJournal: cannot start " + path).c_str());
         ::unlink(making.c_str());
@@ -253,7 +240,7 @@ void CleanupJournal::write(const std::string& lines) {
     if (data.empty()) {
         return;
     }
-    if (!writeAll(fd_, data)) {
+    if (!AtomicFile::writeAll(fd_, data)) {
         std::perror(("CleanupJournal: cannot write " + path_).c_str());
         failed_ = true;
         return;

@@ -75,20 +75,6 @@ std::string notAFile(const std::string& path, mode_t mode) {
     return path + " is not a plain file; it was left untouched";
 }
 
-bool writeAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        ssize_t written = writeSome(fd, data.data(), data.size());
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Makes a rename or a new name in the folder last through a power cut.
 void syncFolder(const fs::path& folder) {
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -230,6 +216,20 @@ std::optional<std::string> refusal(int fd, const std::string& path, bool through
 }
 
 }  // namespace
+
+bool writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        ssize_t written = writeSome(fd, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 StateFile readState(const std::string& path) {
     StateFile file;

@@ -60,6 +60,10 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
 // the reason.
 std::optional<std::string> appendLines(const std::string& path, std::string_view lines);
 
+// Writes all of `data` to `fd`, going on after an interrupted write; false,
+// with errno set, when a write fails. The faults of `ScopedWriteFault` apply.
+bool writeAll(int fd, std::string_view data);
+
 // The name a damaged file is kept under: "<path>.damaged-<UTC time>", with a
 // number added when that name is taken.
 std::string asideName(const std::string& path,
