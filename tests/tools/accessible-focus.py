@@ -12,15 +12,13 @@ Usage: accessible-focus.py PID [SECONDS]
 Exits 2 when the application never appears on the bus.
 """
 
-import os
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 # The shared module is read from the source tree, which stays as checked out.
 sys.dont_write_bytecode = True
-from accessible_application import find_application  # noqa: E402
+from accessible_application import find_application, listen  # noqa: E402
 
 HOLDERS = {pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT}
 
@@ -88,22 +86,7 @@ def main():
         "object:property-change:accessible-description",
     )
 
-    def stop(*_):
-        pyatspi.Registry.stop()
-        return False
-
-    def ended():
-        try:
-            os.kill(pid, 0)
-            return True
-        except OSError:
-            return stop()
-
-    GLib.timeout_add(int(seconds * 1000), stop)
-    GLib.timeout_add(100, ended)
-    GLib.io_add_watch(sys.stdin, GLib.IO_HUP | GLib.IO_IN, stop)
-    print("listening", flush=True)
-    pyatspi.Registry.start()
+    listen(pid, seconds, until_stdin_closes=True)
     return 0
 
 

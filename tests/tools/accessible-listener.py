@@ -12,15 +12,13 @@ Usage: accessible-listener.py PID [SECONDS [KIND]]
 Exits 2 when the application never appears on the bus.
 """
 
-import os
 import sys
 
 import pyatspi
-from gi.repository import GLib
 
 # The shared module is read from the source tree, which stays as checked out.
 sys.dont_write_bytecode = True
-from accessible_application import find_application  # noqa: E402
+from accessible_application import find_application, listen  # noqa: E402
 
 EVENTS = [
     "focus:",
@@ -58,21 +56,7 @@ def main():
     for kind in EVENTS:
         pyatspi.Registry.registerEventListener(on_event, kind)
 
-    def stop():
-        pyatspi.Registry.stop()
-        return False
-
-    def ended():
-        try:
-            os.kill(pid, 0)
-            return True
-        except OSError:
-            return stop()
-
-    GLib.timeout_add(int(seconds * 1000), stop)
-    GLib.timeout_add(100, ended)
-    print("listening", flush=True)
-    pyatspi.Registry.start()
+    listen(pid, seconds)
     print("heard %d" % heard[0], flush=True)
     return 0
 
