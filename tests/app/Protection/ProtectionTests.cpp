@@ -142,6 +142,20 @@ class ProtectionWindow : public vorlo::testing::WindowTestFixture<> {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
         settleEvents();
     }
+    // The RAM sheet over 17.18 GB of memory, 3.22 GB of it free and 268.4 MB
+    // compressed, with the fixture's applications.
+    void loadRAMSheet(std::function<void()> clearImageCaches = [] {}) {
+        RAMToolsState::Effects effects;
+        effects.readMemory = [] {
+            return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
+        };
+        effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
+        effects.applications = &applications_;
+        effects.clearImageCaches = std::move(clearImageCaches);
+        ram_ = std::make_unique<RAMToolsViewModel>(effects);
+        load(ramHost, "ramTools", ram_.get());
+    }
+
     void openProtection() {
         model_ = std::make_unique<ProtectionModel>(
             actor_, ProtectionModel::Effects{[] {
@@ -759,16 +773,8 @@ TEST_F(ProtectionWindow, TheFolderChooserNamesEachFolder) {
 }
 
 TEST_F(ProtectionWindow, TheRAMSheetListsAppsAndAsksOneToQuitAfterAConfirmation) {
-    RAMToolsState::Effects effects;
-    effects.readMemory = [] {
-        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
-    };
-    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
-    effects.applications = &applications_;
     int clears = 0;
-    effects.clearImageCaches = [&] { ++clears; };
-    ram_ = std::make_unique<RAMToolsViewModel>(effects);
-    load(ramHost, "ramTools", ram_.get());
+    loadRAMSheet([&] { ++clears; });
     EXPECT_TRUE(shown("app_303"));
     EXPECT_TRUE(shown("metric_Compressed (zswap)"));
     // Two copies of one app read apart, rows and buttons alike.
@@ -824,15 +830,7 @@ TEST_F(ProtectionWindow, TheRAMSheetsFiguresAndEveryResultOfAPressAreHeard) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    RAMToolsState::Effects effects;
-    effects.readMemory = [] {
-        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
-    };
-    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
-    effects.applications = &applications_;
-    effects.clearImageCaches = [] {};
-    ram_ = std::make_unique<RAMToolsViewModel>(effects);
-    load(ramHost, "ramTools", ram_.get());
+    loadRAMSheet();
     ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
     const QString figures = QStringLiteral(
         "Physical memory 17.18 GB, Free memory 3.22 GB, Compressed (zswap) 268.4 MB");
@@ -863,15 +861,7 @@ TEST_F(ProtectionWindow, EveryLineOfTheRAMSheetAndItsQuitRequestIsHeard) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    RAMToolsState::Effects effects;
-    effects.readMemory = [] {
-        return std::optional<MemoryStatistics::Figures>({3'221'225'472, 268'435'456});
-    };
-    effects.physicalMemory = [] { return std::uint64_t{17'179'869'184}; };
-    effects.applications = &applications_;
-    effects.clearImageCaches = [] {};
-    ram_ = std::make_unique<RAMToolsViewModel>(effects);
-    load(ramHost, "ramTools", ram_.get());
+    loadRAMSheet();
     const auto expectEveryLineHeard = [&](const char* when) {
         SCOPED_TRACE(when);
         vorlo::testing::waitForStillFrames(window_.get(), 300);
