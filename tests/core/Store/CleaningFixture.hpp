@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "core/Composition/Composition.hpp"
+#include "core/Records/CleanupJournal.hpp"
 #include "core/Store/StoreFixture.hpp"
 #include "core/Utilities/PathContainment.hpp"
 #include "platform/Trash/Trash.hpp"
@@ -251,6 +252,15 @@ class CleaningFixture : public StoreFixture {
             }
         }
         return sessions;
+    }
+    // What the next start does with the journals a clean left behind, on
+    // stores of its own: what it could not record, nothing when all went in.
+    auto recoverAsTheNextStart() const {
+        CleanupHistoryStore nextHistory(history->filePath());
+        CleanupLedgerStore nextLedger(root / "data/ledger", home,
+                                      CleanupLedgerStore::fixedOffsetCalendar({}));
+        return CleanupJournal::recover(CleanupJournal::folderBeside(history->filePath()),
+                                       nextHistory, nextLedger);
     }
     // The history as a fresh reader finds it on disk.
     std::vector<CleanupHistoryEntry> historyOnDisk() const {

@@ -431,12 +431,7 @@ TEST_F(LargeFileDuplicateTest, ADeletionTheAppDidNotLiveToRecordIsRecordedByTheN
     ASSERT_EQ(moved.size(), 1u);
     ASSERT_TRUE(ledgerSessions().empty());
 
-    CleanupHistoryStore nextHistory(history->filePath());
-    CleanupLedgerStore nextLedger(root / "data/ledger", home,
-                                  CleanupLedgerStore::fixedOffsetCalendar({}));
-    EXPECT_TRUE(CleanupJournal::recover(CleanupJournal::folderBeside(history->filePath()),
-                                        nextHistory, nextLedger)
-                    .empty());
+    EXPECT_TRUE(recoverAsTheNextStart().empty());
     const auto entries = historyOnDisk();
     ASSERT_EQ(entries.size(), 1u);
     ASSERT_EQ(entries[0].deletedItems.size(), 1u);

@@ -103,12 +103,7 @@ class StoreSafeCleanupTest : public CleaningFixture {
         ASSERT_TRUE(historyOnDisk().empty());
         ASSERT_TRUE(ledgerSessions().empty());
 
-        CleanupHistoryStore nextHistory(history->filePath());
-        CleanupLedgerStore nextLedger(root / "data/ledger", home,
-                                      CleanupLedgerStore::fixedOffsetCalendar({}));
-        EXPECT_TRUE(CleanupJournal::recover(CleanupJournal::folderBeside(history->filePath()),
-                                            nextHistory, nextLedger)
-                        .empty());
+        EXPECT_TRUE(recoverAsTheNextStart().empty());
 
         const auto entries = historyOnDisk();
         ASSERT_EQ(entries.size(), 1u);
