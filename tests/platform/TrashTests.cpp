@@ -21,12 +21,7 @@ namespace fs = std::filesystem;
 namespace vorlo {
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vorlo::testing::readText;
 
 std::size_t entries(const std::string& folder) {
     std::error_code ec;

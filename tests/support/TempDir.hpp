@@ -43,4 +43,7 @@ class ScopedEnv {
     std::string oldValue_;
 };
 
+// The whole contents of a file; empty when it cannot be read.
+std::string readText(const std::string& path);
+
 }  // namespace vorlo::testing

@@ -30,12 +30,7 @@ namespace {
 using Event = DeletionProgressEvent;
 using PathSet = FileDeleter::PathSet;
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vorlo::testing::readText;
 
 std::int64_t allocated(const std::string& path) {
     struct stat info {};

@@ -26,12 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using vorlo::testing::readText;
 
 void appendText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::app) << text;
