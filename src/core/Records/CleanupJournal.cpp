@@ -106,14 +106,6 @@ std::optional<std::string> readAll(int fd) {
     }
 }
 
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 // The moved items, folder entries gathered under their folder as the deleter
 // reports a folder it emptied and kept.
 DeletionReport reportOf(const std::vector<RemovedPath>& moved,
@@ -195,7 +187,7 @@ std::shared_ptr<CleanupJournal> CleanupJournal::begin(const std::string& folder,
         ::close(fd);
         return nullptr;
     }
-    syncFolder(folder);
+    AtomicFile::syncFolder(folder);
     return std::shared_ptr<CleanupJournal>(new CleanupJournal(fd, path, std::move(clean)));
 }
 
