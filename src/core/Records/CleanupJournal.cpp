@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +17,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
@@ -86,24 +87,6 @@ CleanupJournal::Clean decodedClean(const json& object) {
         parsedText(requiredMember(object, "source"), "source", cleanupSourceFromRawValue);
     clean.addToHistory = StrictJSON::boolValue(requiredMember(object, "history"));
     return clean;
-}
-
-std::optional<std::string> readAll(int fd) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return text;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
 }
 
 // The moved items, folder entries gathered under their folder as the deleter
@@ -344,7 +327,8 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
 std::vector<std::string> CleanupJournal::recoverLocked(int fd, const std::string& path,
                                                        CleanupHistoryStore& history,
                                                        CleanupLedgerStore& ledger) {
-    std::optional<std::string> text = readAll(fd);
+    // The app's own file, of any length.
+    std::optional<std::string> text = BoundedFile::readOpen(fd, SIZE_MAX);
     if (!text) {
         return {"cannot read " + path};
     }
