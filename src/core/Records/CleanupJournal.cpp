@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,6 +17,7 @@
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
+#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
 
@@ -86,32 +87,6 @@ CleanupJournal::Clean decodedClean(const json& object) {
         parsedText(requiredMember(object, "source"), "source", cleanupSourceFromRawValue);
     clean.addToHistory = StrictJSON::boolValue(requiredMember(object, "history"));
     return clean;
-}
-
-std::optional<std::string> readAll(int fd) {
-    std::string text;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::nullopt;
-        }
-        if (got == 0) {
-            return text;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-void syncFolder(const std::string& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // The moved items, folder entries gathered under their folder as the deleter
@@ -195,7 +170,7 @@ std::shared_ptr<CleanupJournal> CleanupJournal::begin(const std::string& folder,
         ::close(fd);
         return nullptr;
     }
-    syncFolder(folder);
+    AtomicFile::syncFolder(folder);
     return std::shared_ptr<CleanupJournal>(new CleanupJournal(fd, path, std::move(clean)));
 }
 
@@ -352,7 +327,8 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
 std::vector<std::string> CleanupJournal::recoverLocked(int fd, const std::string& path,
                                                        CleanupHistoryStore& history,
                                                        CleanupLedgerStore& ledger) {
-    std::optional<std::string> text = readAll(fd);
+    // The app's own file, of any length.
+    std::optional<std::string> text = BoundedFile::readOpen(fd, SIZE_MAX);
     if (!text) {
         return {"cannot read " + path};
     }

@@ -75,15 +75,6 @@ std::string notAFile(const std::string& path, mode_t mode) {
     return path + " is not a plain file; it was left untouched";
 }
 
-// Makes a rename or a new name in the folder last through a power cut.
-void syncFolder(const fs::path& folder) {
-    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 std::string temporaryPrefix(const fs::path& target) {
     return "." + target.filename().string() + ".tmp-";
 }
@@ -217,6 +208,14 @@ std::optional<std::string> refusal(int fd, const std::string& path, bool through
 
 }  // namespace
 
+void syncFolder(const std::string& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 bool writeAll(int fd, std::string_view data) {
     while (!data.empty()) {
         ssize_t written = writeSome(fd, data.data(), data.size());
@@ -329,7 +328,7 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
         ::unlink(temporary->c_str());
         return failure;
     }
-    syncFolder(target.parent_path());
+    syncFolder(target.parent_path().string());
     return std::nullopt;
 }
 
@@ -359,7 +358,7 @@ std::optional<std::string> appendLines(const std::string& path, std::string_view
         const int linkError = errno;
         ::unlink(temporary->c_str());
         if (linked == 0) {
-            syncFolder(target.parent_path());
+            syncFolder(target.parent_path().string());
             return std::nullopt;
         }
         if (linkError != EEXIST) {

@@ -60,6 +60,9 @@ std::optional<std::string> write(const std::string& path, std::string_view conte
 // the reason.
 std::optional<std::string> appendLines(const std::string& path, std::string_view lines);
 
+// Makes a rename or a new name in the folder last through a power cut.
+void syncFolder(const std::string& folder);
+
 // Writes all of `data` to `fd`, going on after an interrupted write; false,
 // with errno set, when a write fails. The faults of `ScopedWriteFault` apply.
 bool writeAll(int fd, std::string_view data);
