@@ -85,16 +85,10 @@ Menu {
         focusBefore = focused && !holds(focused) ? focused : null
     }
     onOpened: {
-        if (openingIndex >= 0 && canChoose(openingIndex)) {
-            focusEntry(openingIndex, Qt.PopupFocusReason)
-            return
-        }
-        for (let i = 0; i < menu.count; ++i) {
-            if (canChoose(i)) {
-                focusEntry(i, Qt.PopupFocusReason)
-                return
-            }
-        }
+        const index = openingIndex >= 0 && canChoose(openingIndex)
+                ? openingIndex : ChoiceSteps.stepped(menu.count, -1, 1, canChoose)
+        if (index >= 0)
+            focusEntry(index, Qt.PopupFocusReason)
     }
     onClosed: {
         // The window's own restore lands on the closed menu, which shows
