@@ -32,11 +32,7 @@ Menu {
 
     // Whether `item` lies in the menu.
     function holds(item) {
-        for (let above = item; above; above = above.parent) {
-            if (above === menu.contentItem)
-                return true
-        }
-        return false
+        return ItemTree.liesIn(item, menu.contentItem)
     }
     function windowFocus() {
         const window = ApplicationWindow.window
