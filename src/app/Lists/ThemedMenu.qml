@@ -32,11 +32,7 @@ Menu {
 
     // Whether `item` lies in the menu.
     function holds(item) {
-        for (let above = item; above; above = above.parent) {
-            if (above === menu.contentItem)
-                return true
-        }
-        return false
+        return ItemTree.liesIn(item, menu.contentItem)
     }
     function windowFocus() {
         const window = ApplicationWindow.window
@@ -85,16 +81,10 @@ Menu {
         focusBefore = focused && !holds(focused) ? focused : null
     }
     onOpened: {
-        if (openingIndex >= 0 && canChoose(openingIndex)) {
-            focusEntry(openingIndex, Qt.PopupFocusReason)
-            return
-        }
-        for (let i = 0; i < menu.count; ++i) {
-            if (canChoose(i)) {
-                focusEntry(i, Qt.PopupFocusReason)
-                return
-            }
-        }
+        const index = openingIndex >= 0 && canChoose(openingIndex)
+                ? openingIndex : ChoiceSteps.stepped(menu.count, -1, 1, canChoose)
+        if (index >= 0)
+            focusEntry(index, Qt.PopupFocusReason)
     }
     onClosed: {
         // The window's own restore lands on the closed menu, which shows

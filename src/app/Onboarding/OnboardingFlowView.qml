@@ -51,11 +51,7 @@ FocusTrap {
             first.forceActiveFocus(Qt.TabFocusReason)
     }
     function holds(item) {
-        for (let above = item; above; above = above.parent) {
-            if (above === flowView)
-                return true
-        }
-        return false
+        return ItemTree.liesIn(item, flowView)
     }
     readonly property int step: flowView.viewModel.step
     // Once the new page is made.

@@ -76,11 +76,7 @@ Item {
         onTriggered: detail.focusNewScreen()
     }
     function holds(item) {
-        for (let above = item; above; above = above.parent) {
-            if (above === detail)
-                return true
-        }
-        return false
+        return ItemTree.liesIn(item, detail)
     }
     function focusNewScreen() {
         if (detail.madeKind !== detail.shownKind || dismantling.running)

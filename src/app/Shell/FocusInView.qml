@@ -1,4 +1,5 @@
 import QtQuick
+import Glimbrook
 
 // Keeps the control that has the focus in sight: when Tab (or a click) moves
 // the focus onto something inside `view` that lies wholly or partly outside
@@ -12,12 +13,7 @@ Item {
     property bool horizontal: false
 
     function inside(item) {
-        for (let above = item; above !== null; above = above.parent) {
-            if (above === follower.view.contentItem) {
-                return true
-            }
-        }
-        return false
+        return ItemTree.liesIn(item, follower.view.contentItem)
     }
 
     function reveal(item) {

@@ -141,6 +141,15 @@ std::map<const QQuickWindow*, QMetaObject::Connection>& pendingGiveBacks() {
     return waits;
 }
 
+// The window stops waiting to give the focus back.
+void stopGivingBack(const QQuickWindow* window) {
+    auto& waits = pendingGiveBacks();
+    if (const auto wait = waits.find(window); wait != waits.end()) {
+        QObject::disconnect(wait->second);
+        waits.erase(wait);
+    }
+}
+
 // The control shows its ring, as where Tab moved the focus onto it.
 void showRing(QQuickItem* control) {
     if (control->metaObject()->indexOfProperty("focusReason") >= 0) {
@@ -300,23 +309,15 @@ bool FocusTrap::giveBack(QQuickWindow* window, QPointer<QQuickItem> opener,
 // on the first one where it can, while it still rests on no control.
 void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> opener,
                                   QPointer<QQuickItem> fallback) {
-    auto& waits = pendingGiveBacks();
-    if (const auto earlier = waits.find(window); earlier != waits.end()) {
-        QObject::disconnect(earlier->second);
-        waits.erase(earlier);
-    }
+    stopGivingBack(window);
     if (giveBack(window, opener, fallback)) {
         return;
     }
-    waits[window] = QObject::connect(
+    pendingGiveBacks()[window] = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
         [window, opener, fallback] {
             if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
-                const auto wait = pendingGiveBacks().find(window);
-                if (wait != pendingGiveBacks().end()) {
-                    QObject::disconnect(wait->second);
-                    pendingGiveBacks().erase(wait);
-                }
+                stopGivingBack(window);
             }
         },
         Qt::QueuedConnection);

@@ -47,12 +47,8 @@ CoverableRegion {
         if (focused && focused.activeFocusOnTab)
             return
         const first = content.nextItemInFocusChain(true)
-        for (let above = first; above; above = above.parent) {
-            if (above === content) {
-                first.forceActiveFocus(Qt.TabFocusReason)
-                return
-            }
-        }
+        if (ItemTree.liesIn(first, content))
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
     // Once the content's first frame is laid out.
     Timer {
