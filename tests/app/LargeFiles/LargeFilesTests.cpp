@@ -831,6 +831,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         ASSERT_TRUE(eventually([&] { return !panel()->property("visible").toBool(); }));
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }))
             << "the keyboard is not back on the list's button";
+        vorlo::testing::expectFocusedWithRing(window_, list.name + QStringLiteral("Trigger"));
         EXPECT_EQ(heardFocus(), ("push button: " + list.heard).toStdString());
         EXPECT_EQ(list.chosen(), start);
 
@@ -852,6 +853,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         // this list's button, not on the first one.
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }, 5000))
             << "the keyboard is not back on the list's button after the rescan";
+        vorlo::testing::expectFocusedWithRing(window_, list.name + QStringLiteral("Trigger"));
     }
     // The open list, as it shows (taking the pictures makes the tab anew).
     ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }, 5000));
