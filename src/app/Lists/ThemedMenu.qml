@@ -45,13 +45,11 @@ Menu {
         const window = ApplicationWindow.window
         return window ? window.activeFocusItem : null
     }
-    // Whether the keyboard is nowhere a user would find it: on nothing, on a
-    // hidden item, in the (closing) menu or on the window itself.
+    // Whether the keyboard is nowhere a user would find it: on nothing, on the
+    // window's root, on a hidden item or in the (closing) menu.
     function keyboardLost() {
         const focused = windowFocus()
-        const window = ApplicationWindow.window
-        return !focused || !focused.visible || holds(focused)
-               || (window !== null && focused === window.contentItem)
+        return !focused || !focused.parent || !focused.visible || holds(focused)
     }
     function canChoose(index) {
         const entry = menu.itemAt(index)
