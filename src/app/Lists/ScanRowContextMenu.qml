@@ -16,9 +16,10 @@ ThemedMenu {
     // Loaded when a submenu is first needed: a type cannot hold itself inline.
     property Component submenuComponent: null
 
-    // Opens the entries as the menu of `name`, at (x, y) of `item`.
+    // Opens the entries as the menu of `name`, at (x, y) of `item`. The name
+    // is read from disk: an "&" in it is itself, not a mnemonic's mark.
     function openFor(name, item, x, y) {
-        title = name
+        title = name.replace(/&/g, "&&")
         popup(item, x, y)
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import Glimbrook
 
 // A menu drawn in the app's own colours in either appearance, as its other
@@ -25,8 +26,10 @@ Menu {
     // keyboard from the one the menu opened on.
     property bool pointerMoved: false
     property point pointerSeenAt: Qt.point(-1, -1)
-    // What had the keyboard before the menu opened.
+    // What had the keyboard before the menu opened, and whether it showed
+    // its focus ring then (the keyboard, not the pointer, had put it there).
     property Item focusBefore: null
+    property bool ringBefore: false
     // The corners of its back (a list of options rounds them).
     property real cornerRadius: 0
 
@@ -37,6 +40,12 @@ Menu {
     function windowFocus() {
         const window = ApplicationWindow.window
         return window ? window.activeFocusItem : null
+    }
+    // Whether the keyboard is nowhere a user would find it: on nothing, on the
+    // window's root, on a hidden item or in the (closing) menu.
+    function keyboardLost() {
+        const focused = windowFocus()
+        return !focused || !focused.parent || !focused.visible || holds(focused)
     }
     function canChoose(index) {
         const entry = menu.itemAt(index)
@@ -79,6 +88,8 @@ Menu {
         followPointer(false)
         const focused = windowFocus()
         focusBefore = focused && !holds(focused) ? focused : null
+        const control = focusBefore as T.Control
+        ringBefore = control !== null && control.visualFocus
     }
     onOpened: {
         const index = openingIndex >= 0 && canChoose(openingIndex)
@@ -86,14 +97,20 @@ Menu {
         if (index >= 0)
             focusEntry(index, Qt.PopupFocusReason)
     }
+    // The keyboard goes back to a control that showed its ring before the
+    // popup's own restore does (for the popup's closing, which shows none),
+    // so the ring is back and a control made anew in its place takes it too.
+    onAboutToHide: {
+        if (ringBefore && keyboardLost() && focusBefore && focusBefore.visible
+                && focusBefore.enabled)
+            focusBefore.forceActiveFocus(Qt.TabFocusReason)
+    }
     onClosed: {
         // The window's own restore lands on the closed menu, which shows
         // nothing; an entry that opened a sheet or an alert keeps the focus
         // it gave them.
-        const focused = windowFocus()
-        const lost = !focused || !focused.visible || holds(focused)
-        if (lost && focusBefore && focusBefore.visible && focusBefore.enabled)
-            focusBefore.forceActiveFocus(Qt.PopupFocusReason)
+        if (keyboardLost() && focusBefore && focusBefore.visible && focusBefore.enabled)
+            focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
         focusBefore = null
     }
 

@@ -831,6 +831,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         ASSERT_TRUE(eventually([&] { return !panel()->property("visible").toBool(); }));
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }))
             << "the keyboard is not back on the list's button";
+        vorlo::testing::expectFocusedWithRing(window_, list.name + QStringLiteral("Trigger"));
         EXPECT_EQ(heardFocus(), ("push button: " + list.heard).toStdString());
         EXPECT_EQ(list.chosen(), start);
 
@@ -852,6 +853,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         // this list's button, not on the first one.
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == trigger(); }, 5000))
             << "the keyboard is not back on the list's button after the rescan";
+        vorlo::testing::expectFocusedWithRing(window_, list.name + QStringLiteral("Trigger"));
     }
     // The open list, as it shows (taking the pictures makes the tab anew).
     ASSERT_TRUE(eventually([&] { return shown("sizeMenu"); }, 5000));
@@ -1837,8 +1839,8 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
     Locations::setOverride("/usr/bin/xdg-open", opener);
     open();
-    const LargeFile odd =
-        file("<b>x</b>/" + image + " & Co/Clip <b>y.mov", 300'000, 'c', LargeFileCategory::video);
+    const LargeFile odd = file("<b>x</b>/" + image + " & Co/Clip <b>y&amp;.mov", 300'000, 'c',
+                               LargeFileCategory::video);
     scan({odd}, std::nullopt);
     const QString row = "row_" + QString::fromStdString(odd.id);
     ASSERT_TRUE(eventually([&] { return shown(row); }));
@@ -1866,7 +1868,7 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
             EXPECT_EQ(format, int(Qt::PlainText)) << text.toStdString();
         }
     };
-    expectPlain(named(row), QStringLiteral("Clip <b>y.mov"));
+    expectPlain(named(row), QStringLiteral("Clip <b>y&amp;.mov"));
     screenshots("large-files-markup-name");
 
     // The row's menu names the file's folder in its exclude entry.
@@ -1874,6 +1876,13 @@ TEST_F(LargeFilesWindow, MarkupInANameFromDiskIsShownAsItsLiteralText) {
     ASSERT_NE(menu, nullptr);
     vorlo::testing::clickItem(window_, named(row), Qt::RightButton);
     ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+    // A screen reader hears the menu by the file's name as it is on disk.
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_TRUE(std::any_of(tree->begin(), tree->end(), [](const auto& element) {
+        return element.role == QStringLiteral("popup menu") &&
+               element.name == QStringLiteral("Clip <b>y&amp;.mov");
+    })) << "no menu named by the file";
     const auto entries = vorlo::testing::menuItems(menu);
     ASSERT_GT(entries.size(), 1u);
     expectPlain(entries.at(1), QString::fromUtf8("Exclude folder “") +
