@@ -94,7 +94,7 @@ Rectangle {
                 shell: tab.shell
                 width: 220
                 prompt: "Search"
-                accessibleName: "Search large files by name"
+                accessibleName: "Search files by name"
                 query: tab.viewModel.searchQuery
                 onQueryChanged: if (query !== tab.viewModel.searchQuery) tab.viewModel.searchQuery = query
             }
