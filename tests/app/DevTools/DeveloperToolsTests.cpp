@@ -18,6 +18,7 @@
 #include "app/AppShell.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardEvents.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
@@ -694,8 +695,9 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
 }
 
 // Space on a card's open/close button keeps the focus there and changes its
-// expanded state, which a screen reader says of the focused button (it does
-// not say the button's new name).
+// expanded state, which a screen reader is told over AT-SPI and says of the
+// focused button (a new name it is told of it cannot say: the bridge sends
+// the object in place of the text).
 TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -710,17 +712,27 @@ TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
     };
     ASSERT_NE(expand(), nullptr);
     expand()->forceActiveFocus(Qt::TabFocusReason);
+    vorlo::testing::HeardEvents heard("object:state-changed:expanded");
+    ASSERT_TRUE(heard.lines().contains(QStringLiteral("listening")));
     for (const bool expanded : {false, true, false}) {
         SCOPED_TRACE(expanded ? "expanded" : "collapsed");
         ASSERT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
-        const auto heard = vorlo::testing::focusedElement();
-        ASSERT_TRUE(heard.has_value());
-        EXPECT_EQ(heard->name,
+        const auto read = vorlo::testing::focusedElement();
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->name,
                   expanded ? QStringLiteral("Collapse project") : QStringLiteral("Expand project"));
-        EXPECT_TRUE(heard->has("expandable"));
-        EXPECT_EQ(heard->has("expanded"), expanded);
+        EXPECT_TRUE(read->has("expandable"));
+        EXPECT_EQ(read->has("expanded"), expanded);
+        const int before = heard.lines().size();
         QTest::keyClick(window_.get(), Qt::Key_Space);
         EXPECT_EQ_WITHIN(drawnRows().size(), expanded ? 7u : 9u, 2000);
+        // The change as the reader hears it: of the focused button, by its new name.
+        const QString told =
+            expanded ? QStringLiteral("object:state-changed:expanded 0 Expand project")
+                     : QStringLiteral("object:state-changed:expanded 1 Collapse project");
+        (void)QTest::qWaitFor([&] { return heard.lines().mid(before).contains(told); }, 5000);
+        EXPECT_TRUE(heard.lines().mid(before).contains(told))
+            << heard.lines().join('\n').toStdString();
     }
 }
 
