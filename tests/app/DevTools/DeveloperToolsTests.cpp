@@ -558,38 +558,88 @@ TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSort
     EXPECT_LT(title->mapToItem(header, QPointF(0, 0)).y(), 4.0);
 }
 
-// The tab as the main window shows it, on its sidebar entry.
-TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-        GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+// The main window on this tab, over a store scanned once from the known rows.
+class DeveloperToolsMainWindow : public DeveloperToolsWindow {
+  protected:
+    void SetUp() override {
+        DeveloperToolsWindow::SetUp();
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        defaults_->setBool("hasCompletedOnboarding", true);
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, scheme_);
+        ASSERT_TRUE(shell_->load());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        bool scanned = false;
+        TaskScope scope;
+        scope.spawn(scanAndMark(environment_->store(), scanned));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
+        environment_->store().setSelectedTab(VorloStore::Tab::devTools);
+        settleEvents();
     }
-    defaults_->setBool("hasCompletedOnboarding", true);
-    AppEnvironment::Options options;
-    VorloStore::Dependencies deps;
-    deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
-    deps.initialFullDiskAccess = [] { return true; };
-    options.storeDependencies = std::move(deps);
-    options.diskReader = [] {
-        return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
-    };
-    options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
-    AppEnvironment environment(*defaults_, std::move(options));
-    AppShell shell(environment, scheme_);
-    ASSERT_TRUE(shell.load());
-    QQuickWindow* window = shell.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    bool scanned = false;
-    TaskScope scope;
-    scope.spawn(scanAndMark(environment.store(), scanned));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
-    environment.store().setSelectedTab(VorloStore::Tab::devTools);
-    settleEvents();
-    QQuickItem* tab = findItem(window, QStringLiteral("developerToolsTab"));
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        DeveloperToolsWindow::TearDown();
+    }
+    QQuickWindow* window() const { return shell_->mainWindow(); }
+
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+};
+
+// The tab as the main window shows it, on its sidebar entry.
+TEST_F(DeveloperToolsMainWindow, TheMainWindowShowsTheTabOnItsEntry) {
+    QQuickItem* tab = findItem(window(), QStringLiteral("developerToolsTab"));
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->isVisible());
-    EXPECT_NE(findItem(window, QStringLiteral("row_section-projects")), nullptr);
-    vorlo::testing::saveScreenshotAtRest(window,
+    EXPECT_NE(findItem(window(), QStringLiteral("row_section-projects")), nullptr);
+    vorlo::testing::saveScreenshotAtRest(window(),
                                          QStringLiteral("developer-tools-window-light.png"));
+}
+
+// The header's Scan button, pressed from the keyboard, is dimmed while its
+// scan runs and keeps the keyboard after it, with its ring, in light and
+// dark alike.
+TEST_F(DeveloperToolsMainWindow, ScanPressedFromTheKeyboardKeepsItsRingAfterTheScan) {
+    window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QQuickItem* scan =
+        vorlo::testing::shownItemNamed(window()->contentItem(), QStringLiteral("header_secondary"));
+    ASSERT_NE(scan, nullptr);
+    ASSERT_EQ(scan->property("text").toString(), QStringLiteral("Scan"));
+    auto* ring =
+        qobject_cast<QQuickItem*>(vorlo::testing::findObject(scan, QStringLiteral("focusRing")));
+    ASSERT_NE(ring, nullptr);
+    scan->forceActiveFocus(Qt::TabFocusReason);
+    // The second scan starts from where the first one left the button.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        defaults_->setString("appearance.mode", dark ? "dark" : "light");
+        ASSERT_TRUE(ring->isVisible());
+        QTest::keyClick(window(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scan->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return scan->isEnabled() && !environment_->store().isEnrichingDeveloper(); },
+            10000));
+        settleEvents();
+        EXPECT_EQ(window()->activeFocusItem(), scan);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_GT(ring->opacity(), 0.0);
+        vorlo::testing::saveScreenshotAtRest(
+            window(), dark ? QStringLiteral("developer-tools-scanned-by-keyboard-dark.png")
+                           : QStringLiteral("developer-tools-scanned-by-keyboard-light.png"));
+    }
 }
 
 }  // namespace
