@@ -15,6 +15,7 @@
 #include "app/PreviewImageProvider.hpp"
 #include "app/Shell/DesktopHandOffRelay.hpp"
 #include "app/Shell/EnabledStateAccessible.hpp"
+#include "app/Shell/KeyboardFocusReturn.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
 #include "app/Shell/RendererChoice.hpp"
@@ -310,6 +311,7 @@ void AppShell::configureApplication() {
     (void)registration;
     QGuiApplication::setFont(ThemeViewModel::bodyFont());
     ReturnPressesButton::install();
+    KeyboardFocusReturn::install();
     // The factory installed last is asked first: the press watcher meets
     // each control before it is described, and an item that declares named
     // actions gets the description that offers them before the one every

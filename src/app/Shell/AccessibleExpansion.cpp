@@ -1,7 +1,9 @@
 #include "app/Shell/AccessibleExpansion.hpp"
 
-#include <QAccessible>
+#include <QLatin1String>
 #include <QQuickItem>
+
+#include "app/Shell/AtSpiStateChange.hpp"
 
 namespace vorlo {
 
@@ -31,17 +33,28 @@ const AccessibleExpansion* AccessibleExpansion::of(const QQuickItem* item) {
                : nullptr;
 }
 
+// Sent over AT-SPI by hand: the bridge passes no expanded state change on.
+// Sent once the change has settled, after the new name the item's label may
+// take with it, so a reader that says the item then says its new name. The
+// states are the ones the item is read with (see EnabledStateAccessible).
 void AccessibleExpansion::announce() {
-    auto* item = qobject_cast<QQuickItem*>(parent());
-    if (item == nullptr || !QAccessible::isActive()) {
+    if (announcing_) {
         return;
     }
-    QAccessible::State changed;
-    changed.expandable = true;
-    changed.expanded = true;
-    changed.collapsed = true;
-    QAccessibleStateChangeEvent event(item, changed);
-    QAccessible::updateAccessibility(&event);
+    announcing_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            announcing_ = false;
+            QObject* item = parent();
+            if (item == nullptr) {
+                return;
+            }
+            AtSpiStateChange::send(item, QLatin1String("expandable"), enabled_);
+            AtSpiStateChange::send(item, QLatin1String("expanded"), enabled_ && expanded_);
+            AtSpiStateChange::send(item, QLatin1String("collapsed"), enabled_ && !expanded_);
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace vorlo

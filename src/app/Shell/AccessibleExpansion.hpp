@@ -39,6 +39,7 @@ class AccessibleExpansion : public QObject {
 
     bool expanded_ = false;
     bool enabled_ = true;
+    bool announcing_ = false;
 };
 
 }  // namespace vorlo

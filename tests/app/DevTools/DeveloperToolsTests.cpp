@@ -18,6 +18,7 @@
 #include "app/AppShell.hpp"
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
 #include "app/FinderRevealRecorder.hpp"
+#include "app/HeardEvents.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
@@ -557,38 +558,88 @@ TEST_F(DeveloperToolsWindow, SimulatorsAndRuntimesOfTheRecordedToolListInTheSort
     EXPECT_LT(title->mapToItem(header, QPointF(0, 0)).y(), 4.0);
 }
 
-// The tab as the main window shows it, on its sidebar entry.
-TEST_F(DeveloperToolsWindow, TheMainWindowShowsTheTabOnItsEntry) {
-    if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
-        GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+// The main window on this tab, over a store scanned once from the known rows.
+class DeveloperToolsMainWindow : public DeveloperToolsWindow {
+  protected:
+    void SetUp() override {
+        DeveloperToolsWindow::SetUp();
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+            GTEST_SKIP() << "needs a private session bus (scripts/test provides one)";
+        }
+        defaults_->setBool("hasCompletedOnboarding", true);
+        AppEnvironment::Options options;
+        VorloStore::Dependencies deps;
+        deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
+        deps.initialFullDiskAccess = [] { return true; };
+        options.storeDependencies = std::move(deps);
+        options.diskReader = [] {
+            return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
+        };
+        options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
+        environment_ = std::make_unique<AppEnvironment>(*defaults_, std::move(options));
+        shell_ = std::make_unique<AppShell>(*environment_, scheme_);
+        ASSERT_TRUE(shell_->load());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+        bool scanned = false;
+        TaskScope scope;
+        scope.spawn(scanAndMark(environment_->store(), scanned));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
+        environment_->store().setSelectedTab(VorloStore::Tab::devTools);
+        settleEvents();
     }
-    defaults_->setBool("hasCompletedOnboarding", true);
-    AppEnvironment::Options options;
-    VorloStore::Dependencies deps;
-    deps.scanSources = vorlo::testing::cannedCacheSources({}, knownRows());
-    deps.initialFullDiskAccess = [] { return true; };
-    options.storeDependencies = std::move(deps);
-    options.diskReader = [] {
-        return std::optional<VolumeCapacity>(VolumeCapacity{500'000'000'000, 120'000'000'000});
-    };
-    options.trashURLs = std::vector<std::string>{dir_.makeDir("Trash")};
-    AppEnvironment environment(*defaults_, std::move(options));
-    AppShell shell(environment, scheme_);
-    ASSERT_TRUE(shell.load());
-    QQuickWindow* window = shell.mainWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    bool scanned = false;
-    TaskScope scope;
-    scope.spawn(scanAndMark(environment.store(), scanned));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scanned; }, 5000));
-    environment.store().setSelectedTab(VorloStore::Tab::devTools);
-    settleEvents();
-    QQuickItem* tab = findItem(window, QStringLiteral("developerToolsTab"));
+    void TearDown() override {
+        shell_.reset();
+        environment_.reset();
+        DeveloperToolsWindow::TearDown();
+    }
+    QQuickWindow* window() const { return shell_->mainWindow(); }
+
+    std::unique_ptr<AppEnvironment> environment_;
+    std::unique_ptr<AppShell> shell_;
+};
+
+// The tab as the main window shows it, on its sidebar entry.
+TEST_F(DeveloperToolsMainWindow, TheMainWindowShowsTheTabOnItsEntry) {
+    QQuickItem* tab = findItem(window(), QStringLiteral("developerToolsTab"));
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(tab->isVisible());
-    EXPECT_NE(findItem(window, QStringLiteral("row_section-projects")), nullptr);
-    vorlo::testing::saveScreenshotAtRest(window,
+    EXPECT_NE(findItem(window(), QStringLiteral("row_section-projects")), nullptr);
+    vorlo::testing::saveScreenshotAtRest(window(),
                                          QStringLiteral("developer-tools-window-light.png"));
+}
+
+// The header's Scan button, pressed from the keyboard, is dimmed while its
+// scan runs and keeps the keyboard after it, with its ring, in light and
+// dark alike.
+TEST_F(DeveloperToolsMainWindow, ScanPressedFromTheKeyboardKeepsItsRingAfterTheScan) {
+    window()->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QQuickItem* scan =
+        vorlo::testing::shownItemNamed(window()->contentItem(), QStringLiteral("header_secondary"));
+    ASSERT_NE(scan, nullptr);
+    ASSERT_EQ(scan->property("text").toString(), QStringLiteral("Scan"));
+    auto* ring =
+        qobject_cast<QQuickItem*>(vorlo::testing::findObject(scan, QStringLiteral("focusRing")));
+    ASSERT_NE(ring, nullptr);
+    scan->forceActiveFocus(Qt::TabFocusReason);
+    // The second scan starts from where the first one left the button.
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        defaults_->setString("appearance.mode", dark ? "dark" : "light");
+        ASSERT_TRUE(ring->isVisible());
+        QTest::keyClick(window(), Qt::Key_Space);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !scan->isEnabled(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return scan->isEnabled() && !environment_->store().isEnrichingDeveloper(); },
+            10000));
+        settleEvents();
+        EXPECT_EQ(window()->activeFocusItem(), scan);
+        EXPECT_TRUE(ring->isVisible());
+        EXPECT_GT(ring->opacity(), 0.0);
+        vorlo::testing::saveScreenshotAtRest(
+            window(), dark ? QStringLiteral("developer-tools-scanned-by-keyboard-dark.png")
+                           : QStringLiteral("developer-tools-scanned-by-keyboard-light.png"));
+    }
 }
 
 }  // namespace
@@ -694,8 +745,9 @@ TEST_F(DeveloperToolsWindow, AScreenReaderRunsTheNamedActionsOfToolRowsAndProjec
 }
 
 // Space on a card's open/close button keeps the focus there and changes its
-// expanded state, which a screen reader says of the focused button (it does
-// not say the button's new name).
+// expanded state, which a screen reader is told over AT-SPI and says of the
+// focused button (a new name it is told of it cannot say: the bridge sends
+// the object in place of the text).
 TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -710,17 +762,27 @@ TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
     };
     ASSERT_NE(expand(), nullptr);
     expand()->forceActiveFocus(Qt::TabFocusReason);
+    vorlo::testing::HeardEvents heard("object:state-changed:expanded");
+    ASSERT_TRUE(heard.lines().contains(QStringLiteral("listening")));
     for (const bool expanded : {false, true, false}) {
         SCOPED_TRACE(expanded ? "expanded" : "collapsed");
         ASSERT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == expand(); }, 2000));
-        const auto heard = vorlo::testing::focusedElement();
-        ASSERT_TRUE(heard.has_value());
-        EXPECT_EQ(heard->name,
+        const auto read = vorlo::testing::focusedElement();
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->name,
                   expanded ? QStringLiteral("Collapse project") : QStringLiteral("Expand project"));
-        EXPECT_TRUE(heard->has("expandable"));
-        EXPECT_EQ(heard->has("expanded"), expanded);
+        EXPECT_TRUE(read->has("expandable"));
+        EXPECT_EQ(read->has("expanded"), expanded);
+        const int before = heard.lines().size();
         QTest::keyClick(window_.get(), Qt::Key_Space);
         EXPECT_EQ_WITHIN(drawnRows().size(), expanded ? 7u : 9u, 2000);
+        // The change as the reader hears it: of the focused button, by its new name.
+        const QString told =
+            expanded ? QStringLiteral("object:state-changed:expanded 0 Expand project")
+                     : QStringLiteral("object:state-changed:expanded 1 Collapse project");
+        (void)QTest::qWaitFor([&] { return heard.lines().mid(before).contains(told); }, 5000);
+        EXPECT_TRUE(heard.lines().mid(before).contains(told))
+            << heard.lines().join('\n').toStdString();
     }
 }
 

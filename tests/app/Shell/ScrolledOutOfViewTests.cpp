@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QQuickItem>
 #include <QTest>
 
 #include "app/AccessibleTree.hpp"
+#include "app/HeardEvents.hpp"
 #include "app/ThemedQmlHost.hpp"
 
 namespace {
@@ -46,38 +45,6 @@ Window {
     Label { objectName: "probe"; y: 340; text: "Probe" }
 }
 )";
-
-// A screen reader's ear for one kind of event of this process, in a process
-// of its own, while this one keeps answering the bus: each event it heard so
-// far as "KIND DETAIL1 NAME".
-class HeardEvents {
-  public:
-    explicit HeardEvents(const char* kind) {
-        reader_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-listener.py"),
-                       QString::number(QCoreApplication::applicationPid()), QStringLiteral("120"),
-                       QString::fromLatin1(kind)});
-        (void)QTest::qWaitFor([this] { return lines().contains(QStringLiteral("listening")); },
-                              30000);
-    }
-    ~HeardEvents() {
-        reader_.kill();
-        reader_.waitForFinished(5000);
-    }
-    HeardEvents(const HeardEvents&) = delete;
-    HeardEvents& operator=(const HeardEvents&) = delete;
-
-    const QStringList& lines() {
-        heard_ += reader_.readAllStandardOutput();
-        lines_ = QString::fromUtf8(heard_).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        return lines_;
-    }
-
-  private:
-    QProcess reader_;
-    QByteArray heard_;
-    QStringList lines_;
-};
 
 class ScrolledOutOfView : public vorlo::testing::ThemedQmlHost {};
 
@@ -141,7 +108,7 @@ TEST_F(ScrolledOutOfView, ItemsThatStartOrStopShowingAreAnnounced) {
     // The reader has met every element before anything changes.
     ASSERT_TRUE(vorlo::testing::readAccessibleTree(true).has_value());
     const QString kind = QStringLiteral("object:state-changed:showing ");
-    HeardEvents heard("object:state-changed:showing");
+    vorlo::testing::HeardEvents heard("object:state-changed:showing");
     ASSERT_TRUE(heard.lines().contains(QStringLiteral("listening")));
     // The bridge sends an event only once it knows someone listens: the
     // probe's own visibility, which Qt Quick announces, shows when it does.
