@@ -135,19 +135,37 @@ std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
     return items;
 }
 
-// The give-back each window waits to make once something can take the focus.
-std::map<const QQuickWindow*, QMetaObject::Connection>& pendingGiveBacks() {
-    static std::map<const QQuickWindow*, QMetaObject::Connection> waits;
-    return waits;
+// The give-back each window is to make, from the moment a layer closes until
+// the focus is back: the control it goes to, and the wait for something that
+// can take it, once there is one.
+struct PendingGiveBack {
+    QPointer<QQuickItem> opener;
+    QMetaObject::Connection wait;
+    // Which closing made it: a later one, or a layer that took it over,
+    // leaves an earlier closing nothing to give back.
+    unsigned closing = 0;
+};
+
+std::map<const QQuickWindow*, PendingGiveBack>& pendingGiveBacks() {
+    static std::map<const QQuickWindow*, PendingGiveBack> giveBacks;
+    return giveBacks;
 }
 
 // The window stops waiting to give the focus back.
 void stopGivingBack(const QQuickWindow* window) {
-    auto& waits = pendingGiveBacks();
-    if (const auto wait = waits.find(window); wait != waits.end()) {
-        QObject::disconnect(wait->second);
-        waits.erase(wait);
+    auto& giveBacks = pendingGiveBacks();
+    if (const auto pending = giveBacks.find(window); pending != giveBacks.end()) {
+        QObject::disconnect(pending->second.wait);
+        giveBacks.erase(pending);
     }
+}
+
+// The focus rests on the window itself or on a scope Tab never stops at (a
+// layer that closed hands it to the scope around it): that is no control a
+// layer opening now was opened from.
+bool restsOnScope(const QQuickWindow* window, const QQuickItem* focused) {
+    return focused == window->contentItem() ||
+           (focused->flags() & QQuickItem::ItemIsFocusScope && !focused->activeFocusOnTab());
 }
 
 // The control shows its ring, as where Tab moved the focus onto it.
@@ -220,7 +238,7 @@ void followFocus(QQuickWindow* window) {
     lastFocused()[window] = window->activeFocusItem();
     QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [window] {
         QQuickItem* focused = window->activeFocusItem();
-        if (focused != nullptr && focused != window->contentItem() && !inPopup(focused)) {
+        if (focused != nullptr && !restsOnScope(window, focused) && !inPopup(focused)) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
@@ -313,7 +331,8 @@ void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> ope
     if (giveBack(window, opener, fallback)) {
         return;
     }
-    pendingGiveBacks()[window] = QObject::connect(
+    pendingGiveBacks()[window].opener = opener;
+    pendingGiveBacks()[window].wait = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
         [window, opener, fallback] {
             if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
@@ -459,7 +478,20 @@ void FocusTrap::open() {
     watched_ = window();
     followFocus(watched_);
     QQuickItem* focused = watched_->activeFocusItem();
-    if (focused == nullptr || inPopup(focused) || holds(focused)) {
+    if (const auto pending = pendingGiveBacks().find(watched_);
+        pending != pendingGiveBacks().end() &&
+        (focused == nullptr || restsOnScope(watched_, focused))) {
+        // The layer closed before this one (a sheet whose confirmation
+        // starts the clean this outcome shows) could not give the focus
+        // back yet: this one gives it there as it closes.
+        focused = pending->second.opener;
+        stopGivingBack(watched_);
+    } else if (focused == nullptr || inPopup(focused) || holds(focused) ||
+               (restsOnScope(watched_, focused) && lastFocused()[watched_] != nullptr)) {
+        // Nor is a scope, once a control has had the focus: a pop-up that
+        // closed as it started this layer's work (the Overview's question
+        // before its clean) left the focus on the window, a control disabled
+        // as a clean starts on the scope around it.
         focused = lastFocused()[watched_];
     }
     // A control clicked since the focus last moved opened the layer.
@@ -494,11 +526,19 @@ void FocusTrap::close() {
     // The focus moves once the closing is over: the layer may be going with
     // its window, whose items must not be walked then. The fallback is read
     // then too: what the closing shows may only be made by then (the main
-    // window's content as onboarding ends).
+    // window's content as onboarding ends). A layer opening meanwhile takes
+    // the give-back over.
+    static unsigned closings = 0;
+    stopGivingBack(watched_);
+    pendingGiveBacks()[watched_] = {opener_, {}, ++closings};
     QMetaObject::invokeMethod(
         watched_,
         [window = watched_, opener = opener_, fallback = fallback_,
-         layer = QPointer<FocusTrap>(this)] {
+         layer = QPointer<FocusTrap>(this), closing = closings] {
+            const auto pending = pendingGiveBacks().find(window);
+            if (pending == pendingGiveBacks().end() || pending->second.closing != closing) {
+                return;
+            }
             giveBackOnceShown(
                 window, opener,
                 layer != nullptr && layer->fallback_ != nullptr ? layer->fallback_ : fallback);
