@@ -135,19 +135,39 @@ std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
     return items;
 }
 
-// The give-back each window waits to make once something can take the focus.
-std::map<const QQuickWindow*, QMetaObject::Connection>& pendingGiveBacks() {
-    static std::map<const QQuickWindow*, QMetaObject::Connection> waits;
-    return waits;
+// The give-back each window is to make, from the moment a layer closes until
+// the focus is back: the control it goes to, where to go when that is gone
+// (it may only be made after the closing: the main window's content as
+// onboarding ends), and the wait for something that can take it.
+struct PendingGiveBack {
+    QPointer<QQuickItem> opener;
+    QPointer<QQuickItem> fallback;
+    QMetaObject::Connection wait;
+    // Which closing made it: a later one, or a layer that took it over,
+    // leaves an earlier closing nothing to give back.
+    unsigned closing = 0;
+};
+
+std::map<const QQuickWindow*, PendingGiveBack>& pendingGiveBacks() {
+    static std::map<const QQuickWindow*, PendingGiveBack> giveBacks;
+    return giveBacks;
 }
 
 // The window stops waiting to give the focus back.
 void stopGivingBack(const QQuickWindow* window) {
-    auto& waits = pendingGiveBacks();
-    if (const auto wait = waits.find(window); wait != waits.end()) {
-        QObject::disconnect(wait->second);
-        waits.erase(wait);
+    auto& giveBacks = pendingGiveBacks();
+    if (const auto pending = giveBacks.find(window); pending != giveBacks.end()) {
+        QObject::disconnect(pending->second.wait);
+        giveBacks.erase(pending);
     }
+}
+
+// The focus rests on the window itself or on a scope Tab never stops at (a
+// layer that closed hands it to the scope around it): that is no control a
+// layer opening now was opened from.
+bool restsOnScope(const QQuickWindow* window, const QQuickItem* focused) {
+    return focused == window->contentItem() ||
+           (focused->flags() & QQuickItem::ItemIsFocusScope && !focused->activeFocusOnTab());
 }
 
 // The control shows its ring, as where Tab moved the focus onto it.
@@ -217,10 +237,11 @@ void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
     }
-    lastFocused()[window] = window->activeFocusItem();
+    QQuickItem* focused = window->activeFocusItem();
+    lastFocused()[window] = focused != nullptr && !restsOnScope(window, focused) ? focused : nullptr;
     QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [window] {
         QQuickItem* focused = window->activeFocusItem();
-        if (focused != nullptr && focused != window->contentItem() && !inPopup(focused)) {
+        if (focused != nullptr && !restsOnScope(window, focused) && !inPopup(focused)) {
             lastFocused()[window] = focused;
             lastPressed()[window] = nullptr;
         }
@@ -313,10 +334,14 @@ void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> ope
     if (giveBack(window, opener, fallback)) {
         return;
     }
-    pendingGiveBacks()[window] = QObject::connect(
+    PendingGiveBack& pending = pendingGiveBacks()[window];
+    pending.opener = opener;
+    pending.fallback = fallback;
+    pending.wait = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
-        [window, opener, fallback] {
-            if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
+        [window, opener] {
+            if (!restsOnNoControl(window) ||
+                giveBack(window, opener, pendingGiveBacks()[window].fallback)) {
                 stopGivingBack(window);
             }
         },
@@ -350,6 +375,13 @@ void FocusTrap::setFallbackFocus(QQuickItem* item) {
     }
     fallback_ = item;
     emit fallbackFocusChanged();
+    // Closed, with its give-back still to make: it goes there once made.
+    if (!open_ && window() != nullptr) {
+        const auto pending = pendingGiveBacks().find(window());
+        if (pending != pendingGiveBacks().end() && pending->second.fallback == nullptr) {
+            pending->second.fallback = item;
+        }
+    }
 }
 
 void FocusTrap::setFirstControl(QQuickItem* item) {
@@ -456,10 +488,24 @@ void FocusTrap::open() {
         return;
     }
     open_ = true;
+    inheritedFallback_ = nullptr;
     watched_ = window();
     followFocus(watched_);
     QQuickItem* focused = watched_->activeFocusItem();
-    if (focused == nullptr || inPopup(focused) || holds(focused)) {
+    if (const auto pending = pendingGiveBacks().find(watched_);
+        pending != pendingGiveBacks().end() &&
+        (focused == nullptr || restsOnScope(watched_, focused))) {
+        // The layer closed before this one (a sheet whose confirmation
+        // starts the clean this outcome shows) could not give the focus
+        // back yet: this one gives it there as it closes.
+        focused = pending->second.opener;
+        stopGivingBack(watched_);
+    } else if (focused == nullptr || inPopup(focused) || holds(focused) ||
+               (restsOnScope(watched_, focused) && lastFocused()[watched_] != nullptr)) {
+        // Nor is a scope, once a control has had the focus: a pop-up that
+        // closed as it started this layer's work (the Overview's question
+        // before its clean) left the focus on the window, a control disabled
+        // as a clean starts on the scope around it.
         focused = lastFocused()[watched_];
     }
     // A control clicked since the focus last moved opened the layer.
@@ -487,21 +533,34 @@ void FocusTrap::close() {
     FocusTrap* above = topTrap();
     if (above != nullptr && above->watched_ == watched_ &&
         (above->opener_ == nullptr || holds(above->opener_))) {
-        // A layer opened from this one (a clean's outcome over its sheet)
-        // gives the focus back where this one came from.
+        // A layer opened from this one (a clean's outcome over its sheet, or
+        // over onboarding as it ends) gives the focus back where this one
+        // came from and, with no fallback of its own, to this one's fallback.
         above->opener_ = opener_;
+        if (above->fallback_ == nullptr) {
+            above->inheritedFallback_ = fallbackNow();
+        }
     }
     // The focus moves once the closing is over: the layer may be going with
     // its window, whose items must not be walked then. The fallback is read
     // then too: what the closing shows may only be made by then (the main
-    // window's content as onboarding ends).
+    // window's content as onboarding ends). A layer opening meanwhile takes
+    // the give-back over.
+    static unsigned closings = 0;
+    stopGivingBack(watched_);
+    pendingGiveBacks()[watched_] = {opener_, fallbackNow(), {}, ++closings};
     QMetaObject::invokeMethod(
         watched_,
-        [window = watched_, opener = opener_, fallback = fallback_,
-         layer = QPointer<FocusTrap>(this)] {
-            giveBackOnceShown(
-                window, opener,
-                layer != nullptr && layer->fallback_ != nullptr ? layer->fallback_ : fallback);
+        [window = watched_, opener = opener_, layer = QPointer<FocusTrap>(this),
+         closing = closings] {
+            const auto pending = pendingGiveBacks().find(window);
+            if (pending == pendingGiveBacks().end() || pending->second.closing != closing) {
+                return;
+            }
+            giveBackOnceShown(window, opener,
+                              layer != nullptr && layer->fallbackNow() != nullptr
+                                  ? layer->fallbackNow()
+                                  : pending->second.fallback);
         },
         Qt::QueuedConnection);
     watched_ = nullptr;

@@ -377,6 +377,65 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
     session_.reset();
 }
 
+// A clean confirmed in a layer over a page: in a sheet (a page's "Clean
+// Selected"), which goes as the clean starts and cannot give the focus back
+// while the layout under it takes no input, or in a pop-up (the Overview's
+// question), which leaves the focus on the window itself as it closes. The
+// outcome shows over the page. After "Done" the focus goes back to the
+// page's control the clean was started from, not to the window's first
+// control (the sidebar's first row) as if the window itself had opened it.
+TEST_F(OutcomeOverlayTest, AfterDoneTheFocusGoesBackToTheControlTheConfirmedCleanCameFrom) {
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* page = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(page, nullptr);
+    QQuickItem* opener = page->nextItemInFocusChain(true);
+    ASSERT_TRUE(opener != nullptr && page->isAncestorOf(opener));
+    for (const bool inSheet : {true, false}) {
+        SCOPED_TRACE(inSheet ? "confirmed in a sheet" : "confirmed in a pop-up");
+        opener->forceActiveFocus(Qt::TabFocusReason);
+        if (inSheet) {
+            DeletionCandidate candidate;
+            candidate.title = "Mail";
+            candidate.path = dir_ / "Mail";
+            candidate.sizeBytes = GB;
+            candidate.safetyInfo.level = SafetyLevel::safe;
+            environment_->store().presentDeletionSheet(std::vector<DeletionCandidate>{candidate});
+            cleaning_->values.showDeletionSheet = true;
+            cleaning_->publish();
+            ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
+            vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
+            environment_->store().dismissDeletionSheet();
+            cleaning_->values.showDeletionSheet = false;
+        } else {
+            window_->contentItem()->forceActiveFocus(Qt::PopupFocusReason);
+        }
+        cleaning_->values.isDeleting = true;
+        cleaning_->values.isManualCleaningInProgress = true;
+        cleaning_->publish();
+        settleEvents();
+        present(DeletionSession::live(GB, 1, std::chrono::system_clock::now()));
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+        session_->completeRun(GB, 0, {}, 1, 0);
+        syncCleaningFlags();
+        advance(3s, 900);
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+
+        QTest::keyClick(window_, Qt::Key_Return);
+        cleaning_->calls.clear();
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+        ASSERT_TRUE(
+            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == opener; }))
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
+                                           : std::string("nothing has the focus"));
+        session_.reset();
+    }
+}
+
 // The deletion sheet opens on its default action: the confirm button has the
 // keyboard with its ring, so Return moves the items to the Trash at once.
 TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) {
