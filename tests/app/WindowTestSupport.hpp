@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -24,6 +25,7 @@
 
 #include <unistd.h>
 
+#include "app/TextContrast.hpp"
 #include "core/Screens/Shell/PlatformWords.hpp"
 
 // Waits up to `ms` milliseconds for the two to become equal (or the condition
@@ -289,6 +291,22 @@ inline std::vector<QQuickItem*> menuItems(QObject* menu) {
         items.push_back(item);
     }
     return items;
+}
+
+// Whether a menu's item is drawn highlighted, as the one the keyboard is on:
+// its fill shows, at a contrast of at least 3 against the menu's back (what
+// WCAG asks of a control's parts).
+inline bool showsHighlight(const QObject* menu, const QQuickItem* item) {
+    const auto* fill =
+        item != nullptr ? item->property("background").value<QQuickItem*>() : nullptr;
+    const auto* back =
+        menu != nullptr ? menu->property("background").value<QQuickItem*>() : nullptr;
+    if (fill == nullptr || back == nullptr || !item->property("highlighted").toBool() ||
+        !fill->isVisible()) {
+        return false;
+    }
+    const QColor drawn = fill->property("color").value<QColor>();
+    return drawn.alpha() == 255 && contrast(drawn, back->property("color").value<QColor>()) >= 3;
 }
 
 // The titles of a menu's items, in order.

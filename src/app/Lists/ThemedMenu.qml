@@ -47,6 +47,12 @@ Menu {
         const focused = windowFocus()
         return !focused || !focused.parent || !focused.visible || holds(focused)
     }
+    // Left or Right was pressed in it: a menu bar goes on to the menu beside it.
+    signal steppedSideways(int by)
+    // Alt and a letter were pressed in it: a menu bar opens the menu of that
+    // letter (the bar's own keys do not reach past an open menu).
+    signal lettered(string letter)
+
     function canChoose(index) {
         const entry = menu.itemAt(index)
         return entry !== null && entry.enabled && entry.visible && !(entry instanceof MenuSeparator)
@@ -54,6 +60,10 @@ Menu {
     function focusEntry(index, reason) {
         menu.currentIndex = index
         menu.itemAt(index).forceActiveFocus(reason)
+    }
+    // Whether any of its items can be chosen.
+    function offersChoice() {
+        return ChoiceSteps.stepped(menu.count, -1, 1, canChoose) >= 0
     }
     // Moves the keyboard `by` items on from the current one, round from
     // the last to the first and back; false when nothing can be chosen.
@@ -133,6 +143,23 @@ Menu {
         currentIndex: menu.currentIndex
         Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
         Keys.onDownPressed: (event) => event.accepted = menu.step(1)
+        Keys.onLeftPressed: (event) => {
+            menu.steppedSideways(effectiveLayoutDirection === Qt.RightToLeft ? 1 : -1)
+            event.accepted = false
+        }
+        Keys.onRightPressed: (event) => {
+            menu.steppedSideways(effectiveLayoutDirection === Qt.RightToLeft ? -1 : 1)
+            event.accepted = false
+        }
+        // Alt pressed alone closes a Quick Controls menu. A screen reader
+        // that looks at each key first hands Alt on late, after Alt and a
+        // title's letter have opened the menu, which it would close at once;
+        // no desktop here closes a menu on Alt.
+        Keys.onPressed: (event) => {
+            if (event.modifiers === Qt.AltModifier && event.text.length === 1)
+                menu.lettered(event.text)
+            event.accepted = event.key === Qt.Key_Alt
+        }
         ScrollIndicator.vertical: ScrollIndicator {}
     }
 

@@ -3,14 +3,19 @@ import QtQuick.Controls
 import Glimbrook
 
 // An item of a themed menu: its title, check mark and arrow in the app's text
-// colours (a fainter one while it cannot be chosen), on the app's hover and
-// pressed fills. Titles often hold a name read from disk, so the title is
-// drawn as plain text: the style's label guesses at markup.
+// colours (a fainter one while it cannot be chosen). The item the keyboard
+// and the pointer are on is drawn in the action colour, as a desktop's menus
+// draw it, from the moment the menu opens: a hover fill next to the menu's
+// own back hardly shows in the dark appearance. Titles often hold a name
+// read from disk, so the title is drawn as plain text: the style's label
+// guesses at markup.
 MenuItem {
     id: item
-    palette.windowText: enabled ? Theme.colors.textPrimary : Theme.colors.textTertiary
-    palette.light: Theme.colors.fillSecondaryHover
-    palette.midlight: Theme.colors.fillSecondaryPressed
+    palette.windowText: !enabled ? Theme.colors.textTertiary
+                                 : highlighted || down ? Theme.colors.onActionPrimary
+                                                       : Theme.colors.textPrimary
+    palette.light: Theme.colors.actionPrimary
+    palette.midlight: Theme.colors.actionPrimaryPressed
 
     // Laid out as the style's label is: clear of the check mark on the
     // leading side and of a submenu's arrow on the trailing one.

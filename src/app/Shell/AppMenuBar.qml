@@ -19,29 +19,69 @@ MenuBar {
                                     ? focusTarget.activeFocusItem : null
 
     // F10 takes the keyboard to the bar, as on every desktop: it opens the
-    // first menu on its first item; the arrows go on from there. Alt and a
-    // title's underlined letter open that menu.
+    // first menu on its first item; the arrows go on from there. Alt and the
+    // letter after a title's "&" open that menu: each title's own item takes
+    // that key (a second shortcut of the same key would make both ambiguous,
+    // and Qt hands an ambiguous key to each in turn, so every other press of
+    // it did nothing).
     property Shortcut keyboardAccess: Shortcut {
         sequence: "F10"
         context: Qt.WindowShortcut
         onActivated: bar.openMenuFromKeyboard(0)
     }
-    // Alt and the letter after a title's "&" open that menu.
-    property Instantiator mnemonics: Instantiator {
+    // Left and Right go on to the menu beside the open one, as the bar does,
+    // but past a menu with nothing that can be chosen (the Edit menu away
+    // from a text field), where the keyboard would find nothing to be on.
+    property int steppingBy: 0
+    property Instantiator sidewaysSteps: Instantiator {
         model: bar.count
-        delegate: Shortcut {
+        delegate: Connections {
             required property int index
-            readonly property string title: bar.menuAt(index) ? bar.menuAt(index).title : ""
-            sequence: title.indexOf("&") >= 0 ? "Alt+" + title.charAt(title.indexOf("&") + 1) : ""
-            enabled: sequence !== ""
-            context: Qt.WindowShortcut
-            onActivated: bar.openMenuFromKeyboard(index)
+            target: bar.menuAt(index) as ThemedMenu
+            function onSteppedSideways(by: int) {
+                bar.steppingBy = by
+            }
+            function onLettered(letter: string) {
+                bar.openMenuOfLetter(letter)
+            }
+            function onOpened() {
+                const by = bar.steppingBy
+                bar.steppingBy = 0
+                const menu = bar.menuAt(index) as ThemedMenu
+                if (by !== 0 && menu && !menu.offersChoice()) {
+                    bar.passingTo = (index + by + bar.count) % bar.count
+                    bar.passingBy = by
+                    bar.passingOver.start()
+                }
+            }
         }
     }
-    function openMenuFromKeyboard(index) {
+    // The menu a passed-over one hands on to, opened once the bar is done
+    // opening that one.
+    property int passingTo: -1
+    property int passingBy: 0
+    property Timer passingOver: Timer {
+        interval: 0
+        onTriggered: bar.openMenuFromKeyboard(bar.passingTo, bar.passingBy)
+    }
+    // Opens the menu at `index` (`by` on from the one that was open, when it
+    // is passed over), as a click on its title does.
+    function openMenuFromKeyboard(index, by = 0) {
         const item = bar.itemAt(index) as MenuBarItem
-        if (item && !bar.menuAt(index).visible)
+        if (item && !bar.menuAt(index).visible) {
+            bar.steppingBy = by
             item.triggered()
+        }
+    }
+
+    // Opens the menu whose title's mnemonic is `letter`, if one is.
+    function openMenuOfLetter(letter) {
+        for (let i = 0; i < bar.count; ++i) {
+            const title = bar.menuAt(i).title
+            const mark = title.search(/&[^&]/)
+            if (mark >= 0 && title.charAt(mark + 1).toLowerCase() === letter.toLowerCase())
+                bar.openMenuFromKeyboard(i)
+        }
     }
 
     // A title is heard without the "&" of its mnemonic.

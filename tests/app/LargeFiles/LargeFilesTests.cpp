@@ -1631,6 +1631,9 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesA
         const auto items = vorlo::testing::menuItems(menu);
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == items.at(0); }));
         EXPECT_EQ(menu->property("currentIndex").toInt(), 0);
+        vorlo::testing::waitForStillFrames(window_, 300);
+        EXPECT_TRUE(vorlo::testing::showsHighlight(menu, items.at(0)))
+            << "the entry with the keyboard is drawn as any other";
     };
     const auto closeAndRefocus = [&] {
         QTest::keyClick(window_, Qt::Key_Escape);
@@ -1706,6 +1709,9 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensOnItsFirstEntryUnderAStillPointerAndGoesR
     const auto entries = vorlo::testing::menuItems(menu);
     EXPECT_EQ(window_->activeFocusItem(), entries.at(0));
     EXPECT_EQ(heardFocus(), "menu item: Exclude from scans");
+    EXPECT_TRUE(vorlo::testing::showsHighlight(menu, entries.at(0)));
+    EXPECT_FALSE(vorlo::testing::showsHighlight(menu, entries.at(3)))
+        << "the still pointer's entry";
     const auto tree = vorlo::testing::readAccessibleTree();
     ASSERT_TRUE(tree.has_value());
     EXPECT_TRUE(std::any_of(tree->begin(), tree->end(), [](const auto& element) {

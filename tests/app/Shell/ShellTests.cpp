@@ -164,7 +164,9 @@ TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
 
 // The menu bar answers the keyboard as a desktop app's does: F10 opens its
 // first menu and Alt with a title's letter that menu, each on its first item
-// that can be chosen; the arrows go on from there.
+// that can be chosen, every time they are pressed; the arrows go on from
+// there. The menu stays open when a screen reader, which looks at each key
+// first, hands the Alt of Alt and a letter on after the letter.
 TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
     defaults_->setBool("hasCompletedOnboarding", true);
     EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
@@ -191,11 +193,18 @@ TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
         SCOPED_TRACE(key.menu);
         QObject* menu = named(key.menu);
         ASSERT_NE(menu, nullptr);
-        QTest::keyClick(window_, key.keys.key(), key.keys.keyboardModifiers());
-        EXPECT_TRUE_WITHIN(menu->property("opened").toBool(), 2000);
-        EXPECT_EQ_WITHIN(currentText(menu), key.first, 2000);
-        QMetaObject::invokeMethod(menu, "close");
-        EXPECT_TRUE_WITHIN(!menu->property("visible").toBool(), 2000);
+        for (const char* time : {"first time", "once more"}) {
+            SCOPED_TRACE(time);
+            QTest::keyClick(window_, key.keys.key(), key.keys.keyboardModifiers());
+            EXPECT_TRUE_WITHIN(menu->property("opened").toBool(), 2000);
+            EXPECT_EQ_WITHIN(currentText(menu), key.first, 2000);
+            QTest::keyPress(window_, Qt::Key_Alt, Qt::AltModifier);
+            QTest::keyRelease(window_, Qt::Key_Alt);
+            settle();
+            EXPECT_TRUE(menu->property("visible").toBool()) << "a late Alt closed it";
+            QMetaObject::invokeMethod(menu, "close");
+            EXPECT_TRUE_WITHIN(!menu->property("visible").toBool(), 2000);
+        }
     }
     // "Uninstall Glimbrook…" is one arrow below the first item.
     QTest::keyClick(window_, Qt::Key_F10);
@@ -251,6 +260,84 @@ TEST_F(Shell, TheMenuBarIsHeardWithoutMnemonicMarksAndItsMenusGoRound) {
     EXPECT_EQ(heardFocus(), "menu item: Settings…");
     QTest::keyClick(window_, Qt::Key_Escape);
     EXPECT_TRUE_WITHIN(!appMenu->property("visible").toBool(), 2000);
+}
+
+// Right and Left in an open menu go on to the menu beside it, round from the
+// last to the first and back, and open it on its first item that can be
+// chosen, drawn highlighted with the keyboard in it; a menu with nothing to
+// choose (Edit, away from a text field) is passed over.
+TEST_F(Shell, LeftAndRightGoToTheNextMenuOnItsFirstChoosableItem) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setBool("hasCompletedOnboarding", true);
+    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    // The keyboard is on the sidebar's row, with its ring, as at launch.
+    auto* row = named<QQuickItem>("navRow_Overview");
+    ASSERT_NE(row, nullptr);
+    row->forceActiveFocus(Qt::TabFocusReason);
+    const auto heardFocus = [&] {
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    const char* menus[] = {"appMenu", "fileMenu", "editMenu", "viewMenu"};
+    // Whether `name` is the one open menu and has the keyboard on `item`.
+    const auto onlyOpen = [&](const char* name, const QString& item) {
+        for (const char* menu : menus) {
+            if (named(menu)->property("visible").toBool() != (menu == name)) {
+                return false;
+            }
+        }
+        const auto* focused = window_->activeFocusItem();
+        return named(name)->property("opened").toBool() && focused != nullptr &&
+               focused->property("text").toString() == item &&
+               vorlo::testing::showsHighlight(named(name), focused);
+    };
+    struct Step {
+        Qt::Key key;
+        const char* menu;
+        QString item;
+    };
+    const auto walk = [&](std::initializer_list<Step> steps) {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.menu);
+            QTest::keyClick(window_, step.key);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return onlyOpen(step.menu, step.item); }, 2000));
+            EXPECT_EQ(heardFocus(), "menu item: " + step.item.toStdString());
+        }
+    };
+    QTest::keyClick(window_, Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return onlyOpen("fileMenu", "Scan Everything"); }, 2000));
+    walk({{Qt::Key_Right, "viewMenu", "Overview"}, {Qt::Key_Left, "fileMenu", "Scan Everything"}});
+
+    // A search field on screen offers Find.
+    shell_->shell().setFindAction(shell_->engine().evaluate(QStringLiteral("(function() {})")));
+    ASSERT_TRUE(enabled("findItem"));
+    walk({{Qt::Key_Right, "editMenu", "Find"},
+          {Qt::Key_Right, "viewMenu", "Overview"},
+          {Qt::Key_Right, "appMenu", "Settings…"},
+          {Qt::Key_Left, "viewMenu", "Overview"},
+          {Qt::Key_Left, "editMenu", "Find"},
+          {Qt::Key_Left, "fileMenu", "Scan Everything"},
+          {Qt::Key_Left, "appMenu", "Settings…"}});
+    // The arrows go on in the menu that opened; Alt and a title's letter
+    // open that menu from it.
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ(heardFocus(), "menu item: Uninstall Glimbrook…");
+    QTest::keyClick(window_, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onlyOpen("viewMenu", "Overview"); }, 2000));
+    QTest::keyClick(window_, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onlyOpen("appMenu", "Settings…"); }, 2000));
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ(heardFocus(), "menu item: Uninstall Glimbrook…");
+    QTest::keyClick(window_, Qt::Key_Escape);
+    EXPECT_TRUE_WITHIN(!named("appMenu")->property("visible").toBool(), 2000);
+    EXPECT_TRUE_WITHIN(row->hasActiveFocus(), 2000);
+    shell_->shell().setFindAction(QJSValue());
 }
 
 TEST_F(Shell, MenuItemsFollowOnboardingTheStoreAndTheFocusedFindAction) {
