@@ -52,6 +52,22 @@ void ShowingStateNotifier::add(QQuickItem* item, bool showing) {
             [this, item] { told_.insert(item, item->isVisible()); });
 }
 
+// Qt's bridge announces "showing" only, while it answers "showing" and
+// "visible" as one: a reader that remembers states (the AT-SPI library does
+// for Orca) and met the item hidden goes on taking it for invisible after the
+// announcement, and its review skips it. A new description (a new object on
+// the bus) is read afresh. Not the keyboard's item, nor what holds it: a reader follows
+// the focus by the object it was told of, and finds its window from there.
+void ShowingStateNotifier::describeAnew(QQuickItem* item) const {
+    const QQuickItem* focused = window_->activeFocusItem();
+    if (focused != nullptr && (focused == item || item->isAncestorOf(focused))) {
+        return;
+    }
+    if (QAccessibleInterface* described = QAccessible::queryAccessibleInterface(item)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(described));
+    }
+}
+
 // Showing as a reader reads it over the bridge: neither invisible nor
 // offscreen; nothing for an item on its way out or gone from this window,
 // which has nothing left to announce.
@@ -65,7 +81,9 @@ std::optional<bool> ShowingStateNotifier::showingNow(QQuickItem* item) const {
 }
 
 // The changes are gathered before any is announced: the bridge may describe
-// items as it sends, and a newly described item joins what is followed.
+// items as it sends, and a newly described item joins what is followed. What
+// starts showing is described anew before it is announced, so the
+// announcement comes from the description a reader will read.
 void ShowingStateNotifier::announceChanges() {
     std::vector<std::pair<QQuickItem*, bool>> changed;
     for (auto followed = told_.begin(); followed != told_.end(); ++followed) {
@@ -76,6 +94,9 @@ void ShowingStateNotifier::announceChanges() {
         }
     }
     for (const auto& [item, showing] : changed) {
+        if (showing) {
+            describeAnew(item);
+        }
         QAccessibleEvent event(item, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);
     }

@@ -15,7 +15,9 @@ namespace vorlo {
 // view scrolls out of or back into its viewport, or that a layout moves into
 // a viewport that had no size yet, changes what a reader is told of its
 // state without a word, and a reader that remembers states (Orca's review)
-// goes on taking shown text for hidden and hidden text for shown.
+// goes on taking shown text for hidden and hidden text for shown. An item
+// announced here as starting to show is described anew first (see
+// describeAnew).
 //
 // Each window's items are looked at again once a frame is prepared, as
 // whatever changes what shows draws a frame; a window at rest costs nothing.
@@ -32,6 +34,7 @@ class ShowingStateNotifier : public QObject {
 
     std::optional<bool> showingNow(QQuickItem* item) const;
     void add(QQuickItem* item, bool showing);
+    void describeAnew(QQuickItem* item) const;
     void announceChanges();
 
     QQuickWindow* window_;
