@@ -1,8 +1,9 @@
 #pragma once
 
-// A screen reader's ear for one kind of event of this process, in a process
-// of its own, while this one keeps answering the bus: each event it heard so
-// far as "KIND DETAIL1 NAME", the name read as the event comes.
+// A screen reader's ear for this process, in a process of its own (one of the
+// project's AT-SPI tools), while this one keeps answering the bus: each line
+// it printed so far, each event of the kind it follows as "KIND DETAIL1 NAME",
+// the name read as the event comes.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -14,11 +15,15 @@ namespace vorlo::testing {
 
 class HeardEvents {
   public:
-    explicit HeardEvents(const char* kind) {
-        reader_.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/accessible-listener.py"),
-                       QString::number(QCoreApplication::applicationPid()), QStringLiteral("120"),
-                       QString::fromLatin1(kind)});
+    explicit HeardEvents(const char* kind)
+        : HeardEvents("accessible-listener.py", {QString::fromLatin1(kind)}) {}
+    HeardEvents(const char* tool, const QStringList& arguments) {
+        reader_.start(
+            QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral(GLIMBROOK_SOURCE_DIR "/tests/tools/") + QLatin1String(tool),
+                        QString::number(QCoreApplication::applicationPid()),
+                        QStringLiteral("120")} +
+                arguments);
         (void)QTest::qWaitFor([this] { return lines().contains(QStringLiteral("listening")); },
                               30000);
     }
@@ -28,6 +33,9 @@ class HeardEvents {
     }
     HeardEvents(const HeardEvents&) = delete;
     HeardEvents& operator=(const HeardEvents&) = delete;
+
+    // Asks the tool for what it reads now (a line on its input).
+    void ask() { reader_.write("\n"); }
 
     const QStringList& lines() {
         heard_ += reader_.readAllStandardOutput();

@@ -560,7 +560,7 @@ void FocusTrap::close() {
             giveBackOnceShown(window, opener,
                               layer != nullptr && layer->fallbackNow() != nullptr
                                   ? layer->fallbackNow()
-                                  : pending->second.fallback);
+                                  : pending->second.fallback.data());
         },
         Qt::QueuedConnection);
     watched_ = nullptr;

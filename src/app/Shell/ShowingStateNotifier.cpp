@@ -1,5 +1,7 @@
 #include "app/Shell/ShowingStateNotifier.hpp"
 
+#include "app/Shell/AtSpiStateChange.hpp"
+
 #include <QAccessible>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -66,6 +68,10 @@ std::optional<bool> ShowingStateNotifier::showingNow(QQuickItem* item) const {
 
 // The changes are gathered before any is announced: the bridge may describe
 // items as it sends, and a newly described item joins what is followed.
+// Qt's bridge announces "showing" only, while it answers "showing" and
+// "visible" as one: a reader that remembers states (the AT-SPI library does
+// for Orca) and met the item hidden would go on taking it for invisible, and
+// its review would skip it; "visible" is announced beside it.
 void ShowingStateNotifier::announceChanges() {
     std::vector<std::pair<QQuickItem*, bool>> changed;
     for (auto followed = told_.begin(); followed != told_.end(); ++followed) {
@@ -78,6 +84,7 @@ void ShowingStateNotifier::announceChanges() {
     for (const auto& [item, showing] : changed) {
         QAccessibleEvent event(item, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);
         QAccessible::updateAccessibility(&event);
+        AtSpiStateChange::send(item, QLatin1String("visible"), showing);
     }
 }
 

@@ -48,6 +48,26 @@ Window {
 
 class ScrolledOutOfView : public vorlo::testing::ThemedQmlHost {};
 
+const QString showingKind = QStringLiteral("object:state-changed:showing ");
+
+// The bridge sends an event only once it knows someone listens: the probe's
+// own visibility, which Qt Quick announces, shows when it does.
+bool bridgeSends(QQuickWindow* window, vorlo::testing::HeardEvents& heard) {
+    auto* probe = vorlo::testing::findItem(window, QStringLiteral("probe"));
+    if (probe == nullptr) {
+        return false;
+    }
+    const auto probeHeard = [&] {
+        return heard.lines().contains(showingKind + QStringLiteral("0 Probe"));
+    };
+    for (int i = 0; i < 60 && !probeHeard(); ++i) {
+        probe->setVisible(true);
+        probe->setVisible(false);
+        (void)QTest::qWaitFor(probeHeard, 500);
+    }
+    return probeHeard();
+}
+
 }  // namespace
 
 // What a scroll view shows is read as showing; what lies above or below its
@@ -107,28 +127,16 @@ TEST_F(ScrolledOutOfView, ItemsThatStartOrStopShowingAreAnnounced) {
     vorlo::testing::waitForStillFrames(window_.get(), 300);
     // The reader has met every element before anything changes.
     ASSERT_TRUE(vorlo::testing::readAccessibleTree(true).has_value());
-    const QString kind = QStringLiteral("object:state-changed:showing ");
     vorlo::testing::HeardEvents heard("object:state-changed:showing");
     ASSERT_TRUE(heard.lines().contains(QStringLiteral("listening")));
-    // The bridge sends an event only once it knows someone listens: the
-    // probe's own visibility, which Qt Quick announces, shows when it does.
-    auto* probe = vorlo::testing::findItem(window_.get(), QStringLiteral("probe"));
-    ASSERT_NE(probe, nullptr);
-    const auto probeHeard = [&] {
-        return heard.lines().contains(kind + QStringLiteral("0 Probe"));
-    };
-    for (int i = 0; i < 60 && !probeHeard(); ++i) {
-        probe->setVisible(true);
-        probe->setVisible(false);
-        (void)QTest::qWaitFor(probeHeard, 500);
-    }
-    ASSERT_TRUE(probeHeard()) << heard.lines().join('\n').toStdString();
+    ASSERT_TRUE(bridgeSends(window_.get(), heard)) << heard.lines().join('\n').toStdString();
 
     vorlo::testing::findObject(window_.get(), QStringLiteral("view"))->setProperty("contentY", 0);
     vorlo::testing::findObject(window_.get(), QStringLiteral("fading"))->setProperty("opacity", 1);
-    const QStringList expected{kind + QStringLiteral("0 Row 10"), kind + QStringLiteral("0 Row 14"),
-                               kind + QStringLiteral("1 Row 0"), kind + QStringLiteral("1 Row 4"),
-                               kind + QStringLiteral("1 Fading in")};
+    const QStringList expected{
+        showingKind + QStringLiteral("0 Row 10"), showingKind + QStringLiteral("0 Row 14"),
+        showingKind + QStringLiteral("1 Row 0"), showingKind + QStringLiteral("1 Row 4"),
+        showingKind + QStringLiteral("1 Fading in")};
     const auto allHeard = [&] {
         for (const QString& line : expected) {
             if (!heard.lines().contains(line)) {
@@ -143,5 +151,54 @@ TEST_F(ScrolledOutOfView, ItemsThatStartOrStopShowingAreAnnounced) {
         for (const QString& line : heard.lines()) {
             EXPECT_FALSE(line.endsWith(QLatin1String(untouched))) << line.toStdString();
         }
+    }
+}
+
+// A reader that remembers each element's states (Orca's flat review, through
+// the AT-SPI library's cache) and met every element before anything changed
+// takes what has since started to show for showing and visible: rows a scroll
+// brings back and text that fades in. What the scroll moved out, or never
+// showed, it takes for hidden.
+TEST_F(ScrolledOutOfView, AReaderThatRemembersStatesReviewsWhatStartedShowing) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    show(scrolledHost, "ScrolledOutOfViewTestHost.qml");
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    vorlo::testing::HeardEvents reader("accessible-review.py", {});
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return reader.lines().contains(QStringLiteral("met")); }, 60000))
+        << reader.lines().join('\n').toStdString();
+    ASSERT_TRUE(bridgeSends(window_.get(), reader)) << reader.lines().join('\n').toStdString();
+
+    vorlo::testing::findObject(window_.get(), QStringLiteral("view"))->setProperty("contentY", 0);
+    vorlo::testing::findObject(window_.get(), QStringLiteral("fading"))->setProperty("opacity", 1);
+    // Reviewed once the reader has heard of each change.
+    const auto heard = [&] {
+        for (const char* shown : {"1 Row 0", "1 Row 4", "1 Fading in"}) {
+            if (!reader.lines().contains(showingKind + QLatin1String(shown))) {
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(QTest::qWaitFor(heard, 15000)) << reader.lines().join('\n').toStdString();
+    vorlo::testing::waitForStillFrames(window_.get(), 300);
+    reader.ask();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.lines().contains(QStringLiteral("reviewed")); },
+                                60000));
+
+    struct Case {
+        const char* name;
+        bool shown;
+    };
+    for (const Case& element :
+         {Case{"Row 0", true}, Case{"Row 4", true}, Case{"Fading in", true}, Case{"Header", true},
+          Case{"Row 10", false}, Case{"Row 14", false}, Case{"Row 7", false}}) {
+        const QString line = QLatin1String(element.name) +
+                             (element.shown ? QLatin1String("\tshowing and visible")
+                                            : QLatin1String("\tnot showing and visible"));
+        EXPECT_TRUE(reader.lines().contains(line)) << line.toStdString() << "\n"
+                                                   << reader.lines().join('\n').toStdString();
     }
 }
