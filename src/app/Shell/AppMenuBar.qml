@@ -41,9 +41,6 @@ MenuBar {
             function onSteppedSideways(by: int) {
                 bar.steppingBy = by
             }
-            function onLettered(letter: string) {
-                bar.openMenuOfLetter(letter)
-            }
             function onOpened() {
                 const by = bar.steppingBy
                 bar.steppingBy = 0
@@ -71,16 +68,6 @@ MenuBar {
         if (item && !bar.menuAt(index).visible) {
             bar.steppingBy = by
             item.triggered()
-        }
-    }
-
-    // Opens the menu whose title's mnemonic is `letter`, if one is.
-    function openMenuOfLetter(letter) {
-        for (let i = 0; i < bar.count; ++i) {
-            const title = bar.menuAt(i).title
-            const mark = title.search(/&[^&]/)
-            if (mark >= 0 && title.charAt(mark + 1).toLowerCase() === letter.toLowerCase())
-                bar.openMenuFromKeyboard(i)
         }
     }
 
