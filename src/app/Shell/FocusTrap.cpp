@@ -136,12 +136,10 @@ std::map<const QQuickWindow*, QPointer<QQuickItem>>& givenWhileInactive() {
 }
 
 // The give-back each window is to make, from the moment a layer closes until
-// the focus is back: the control it goes to, where to go when that is gone
-// (it may only be made after the closing: the main window's content as
-// onboarding ends), and the wait for something that can take it.
+// the focus is back: the control it goes to, and the wait for something that
+// can take it, once there is one.
 struct PendingGiveBack {
     QPointer<QQuickItem> opener;
-    QPointer<QQuickItem> fallback;
     QMetaObject::Connection wait;
     // Which closing made it: a later one, or a layer that took it over,
     // leaves an earlier closing nothing to give back.
@@ -237,8 +235,7 @@ void followFocus(QQuickWindow* window) {
     if (window == nullptr || lastFocused().count(window) != 0) {
         return;
     }
-    QQuickItem* focused = window->activeFocusItem();
-    lastFocused()[window] = focused != nullptr && !restsOnScope(window, focused) ? focused : nullptr;
+    lastFocused()[window] = window->activeFocusItem();
     QObject::connect(window, &QQuickWindow::activeFocusItemChanged, window, [window] {
         QQuickItem* focused = window->activeFocusItem();
         if (focused != nullptr && !restsOnScope(window, focused) && !inPopup(focused)) {
@@ -334,14 +331,11 @@ void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> ope
     if (giveBack(window, opener, fallback)) {
         return;
     }
-    PendingGiveBack& pending = pendingGiveBacks()[window];
-    pending.opener = opener;
-    pending.fallback = fallback;
-    pending.wait = QObject::connect(
+    pendingGiveBacks()[window].opener = opener;
+    pendingGiveBacks()[window].wait = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
-        [window, opener] {
-            if (!restsOnNoControl(window) ||
-                giveBack(window, opener, pendingGiveBacks()[window].fallback)) {
+        [window, opener, fallback] {
+            if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
                 stopGivingBack(window);
             }
         },
@@ -375,13 +369,6 @@ void FocusTrap::setFallbackFocus(QQuickItem* item) {
     }
     fallback_ = item;
     emit fallbackFocusChanged();
-    // Closed, with its give-back still to make: it goes there once made.
-    if (!open_ && window() != nullptr) {
-        const auto pending = pendingGiveBacks().find(window());
-        if (pending != pendingGiveBacks().end() && pending->second.fallback == nullptr) {
-            pending->second.fallback = item;
-        }
-    }
 }
 
 void FocusTrap::setFirstControl(QQuickItem* item) {
@@ -488,7 +475,6 @@ void FocusTrap::open() {
         return;
     }
     open_ = true;
-    inheritedFallback_ = nullptr;
     watched_ = window();
     followFocus(watched_);
     QQuickItem* focused = watched_->activeFocusItem();
@@ -533,13 +519,9 @@ void FocusTrap::close() {
     FocusTrap* above = topTrap();
     if (above != nullptr && above->watched_ == watched_ &&
         (above->opener_ == nullptr || holds(above->opener_))) {
-        // A layer opened from this one (a clean's outcome over its sheet, or
-        // over onboarding as it ends) gives the focus back where this one
-        // came from and, with no fallback of its own, to this one's fallback.
+        // A layer opened from this one (a clean's outcome over its sheet)
+        // gives the focus back where this one came from.
         above->opener_ = opener_;
-        if (above->fallback_ == nullptr) {
-            above->inheritedFallback_ = fallbackNow();
-        }
     }
     // The focus moves once the closing is over: the layer may be going with
     // its window, whose items must not be walked then. The fallback is read
@@ -548,19 +530,18 @@ void FocusTrap::close() {
     // the give-back over.
     static unsigned closings = 0;
     stopGivingBack(watched_);
-    pendingGiveBacks()[watched_] = {opener_, fallbackNow(), {}, ++closings};
+    pendingGiveBacks()[watched_] = {opener_, {}, ++closings};
     QMetaObject::invokeMethod(
         watched_,
-        [window = watched_, opener = opener_, layer = QPointer<FocusTrap>(this),
-         closing = closings] {
+        [window = watched_, opener = opener_, fallback = fallback_,
+         layer = QPointer<FocusTrap>(this), closing = closings] {
             const auto pending = pendingGiveBacks().find(window);
             if (pending == pendingGiveBacks().end() || pending->second.closing != closing) {
                 return;
             }
-            giveBackOnceShown(window, opener,
-                              layer != nullptr && layer->fallbackNow() != nullptr
-                                  ? layer->fallbackNow()
-                                  : pending->second.fallback.data());
+            giveBackOnceShown(
+                window, opener,
+                layer != nullptr && layer->fallback_ != nullptr ? layer->fallback_ : fallback);
         },
         Qt::QueuedConnection);
     watched_ = nullptr;

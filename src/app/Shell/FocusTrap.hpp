@@ -57,9 +57,6 @@ class FocusTrap : public QQuickItem {
     static void giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> opener,
                                   QPointer<QQuickItem> fallback);
     bool holds(const QQuickItem* item) const;
-    QQuickItem* fallbackNow() const {
-        return fallback_ != nullptr ? fallback_.data() : inheritedFallback_.data();
-    }
     void offerFirstControl();
     QQuickItem* stopAfter(QQuickItem* from, bool forward) const;
     void open();
@@ -70,8 +67,6 @@ class FocusTrap : public QQuickItem {
     QPointer<QQuickWindow> watched_;
     QPointer<QQuickItem> opener_;
     QPointer<QQuickItem> fallback_;
-    // The fallback of the layer this one lay over, which closed first.
-    QPointer<QQuickItem> inheritedFallback_;
     QPointer<QQuickItem> first_;
     QMetaObject::Connection firstEnabled_;
     QMetaObject::Connection firstVisible_;

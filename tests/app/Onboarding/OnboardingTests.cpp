@@ -237,21 +237,21 @@ class OnboardingWindowTest
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown("welcomeStep"); }, 3000));
         vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
     }
-    // Onboarding gone, the focus rests on a control of the screen it leaves
-    // shown (not the sidebar's first row), its ring shown.
+    // Onboarding gone, the focus rests on a control of the main window, its
+    // ring shown.
     void expectTheWindowsControlFocused() {
         advance(450ms);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
-        auto* screen = qobject_cast<QQuickItem*>(find("detailColumn"));
+        auto* layout = qobject_cast<QQuickItem*>(find("layout"));
         const auto onAControl = [&] {
             QQuickItem* focused = window_->activeFocusItem();
-            return focused != nullptr && screen->isAncestorOf(focused) &&
+            return focused != nullptr && layout->isAncestorOf(focused) &&
                    focused->activeFocusOnTab() && focused->isVisible();
         };
         EXPECT_TRUE(QTest::qWaitFor(onAControl, 3000))
-            << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
-                                           : std::string("nothing has the focus"));
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->metaObject()->className()
+                                           : "nothing has the focus");
         if (onAControl()) {
             auto* ring = qobject_cast<QQuickItem*>(
                 findObject(window_->activeFocusItem(), QStringLiteral("focusRing")));
@@ -339,13 +339,12 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
     EXPECT_EQ(onboarding().flow(), nullptr);
     // The button that started the clean is gone with onboarding: the focus
-    // lands on a control of the screen the main window shows, not on the
-    // sidebar's first row.
-    auto* screen = qobject_cast<QQuickItem*>(find("detailColumn"));
+    // lands on a control of the main window.
+    auto* layout = qobject_cast<QQuickItem*>(find("layout"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
             QQuickItem* focused = window_->activeFocusItem();
-            return focused != nullptr && screen != nullptr && screen->isAncestorOf(focused) &&
+            return focused != nullptr && layout != nullptr && layout->isAncestorOf(focused) &&
                    focused->activeFocusOnTab() && focused->isVisible();
         },
         3000))
