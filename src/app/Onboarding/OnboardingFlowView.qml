@@ -170,6 +170,9 @@ FocusTrap {
         viewModel: flowView.outcomeModel
         anchors.fill: parent
         z: 50
+        // Its "Done" ends onboarding with the button that started the clean:
+        // the focus goes where onboarding's own would, to the screen shown.
+        fallbackFocus: flowView.fallbackFocus
     }
 
     AlertPanel {
