@@ -4,7 +4,9 @@ import Glimbrook
 // "You're all set": the bytes the first clean after the onboarding review
 // moved to the Trash, counted up once, in everyday terms, with the reminder
 // that the space returns when the Trash is emptied.
-// It holds the keyboard, "Continue" taking the focus.
+// It holds the keyboard, "Continue" taking the focus. A screen reader hears
+// it as a dialog named by what it shows on top (the amount, said in full, or
+// the title in its place) that says the lines under it.
 FocusTrap {
     id: view
     objectName: "onboardingCelebration"
@@ -12,6 +14,10 @@ FocusTrap {
     readonly property onboardingCelebrationValue content: view.viewModel.celebration
     property real animatedMovedBytes: 0
     firstControl: continueButton
+    Accessible.role: Accessible.Dialog
+    Accessible.name: view.content.showsAmount ? view.content.spoken : view.content.title
+    Accessible.description: SpokenLines.joined([view.content.showsAmount ? view.content.caption : "",
+                                                view.content.context, view.content.reminder])
 
     Rectangle {
         anchors.fill: parent
@@ -81,6 +87,7 @@ FocusTrap {
                 }
                 Text {
                     textFormat: Text.PlainText
+                    objectName: "celebrationCaption"
                     visible: view.content.showsAmount
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/HeardFocus.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
 #include "app/ShownFocus.hpp"
@@ -237,21 +239,22 @@ class OnboardingWindowTest
         ASSERT_TRUE(QTest::qWaitFor([&] { return shown("welcomeStep"); }, 3000));
         vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("onboardingPrimary"));
     }
-    // Onboarding gone, the focus rests on a control of the main window, its
-    // ring shown.
+    // Onboarding gone, the focus rests on a control of the screen the main
+    // window shows (not on the sidebar), its ring shown.
     void expectTheWindowsControlFocused() {
         advance(450ms);
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return !shown("onboardingFlow") && shown("layout"); }, 3000));
-        auto* layout = qobject_cast<QQuickItem*>(find("layout"));
+        auto* screen = qobject_cast<QQuickItem*>(find("detailColumn"));
+        ASSERT_NE(screen, nullptr);
         const auto onAControl = [&] {
             QQuickItem* focused = window_->activeFocusItem();
-            return focused != nullptr && layout->isAncestorOf(focused) &&
+            return focused != nullptr && screen->isAncestorOf(focused) &&
                    focused->activeFocusOnTab() && focused->isVisible();
         };
         EXPECT_TRUE(QTest::qWaitFor(onAControl, 3000))
-            << (window_->activeFocusItem() ? window_->activeFocusItem()->metaObject()->className()
-                                           : "nothing has the focus");
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
+                                           : std::string("nothing has the focus"));
         if (onAControl()) {
             auto* ring = qobject_cast<QQuickItem*>(
                 findObject(window_->activeFocusItem(), QStringLiteral("focusRing")));
@@ -339,17 +342,8 @@ TEST_P(OnboardingWindowTest, AFirstRunScansCleansAndEndsInTheMainWindow) {
     EXPECT_TRUE(defaults_->boolForKey("hasCompletedOnboarding"));
     EXPECT_EQ(onboarding().flow(), nullptr);
     // The button that started the clean is gone with onboarding: the focus
-    // lands on a control of the main window.
-    auto* layout = qobject_cast<QQuickItem*>(find("layout"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            QQuickItem* focused = window_->activeFocusItem();
-            return focused != nullptr && layout != nullptr && layout->isAncestorOf(focused) &&
-                   focused->activeFocusOnTab() && focused->isVisible();
-        },
-        3000))
-        << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
-                                       : std::string("nothing has the focus"));
+    // lands on a control of the screen the main window shows.
+    expectTheWindowsControlFocused();
     screenshot("home");
 }
 
@@ -468,11 +462,15 @@ TEST_P(OnboardingWindowTest, FindingsSlideInWithoutCoveringEachOther) {
 }
 
 // While the first clean's overlay lies over the results step, a screen
-// reader hears the overlay's done button and not the step's buttons below.
+// reader hears the overlay's done button and not the step's buttons below;
+// as the focus lands there, the overlay is heard as the dialog every clean's
+// outcome is, named by the figure it shows and saying the lines it shows.
 TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBelow) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
+    // Without access the overlay leads on to the access step: "Continue".
+    fake_.fullDiskAccess = false;
     open();
     walkToResults();
     auto* primary = named("onboardingPrimary");
@@ -482,6 +480,8 @@ TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBe
     int interactive = 0;
     EXPECT_EQ(vorlo::testing::readNames(window_, interactive).count(move), 1u);
 
+    vorlo::testing::HeardFocus heardFocus;
+    ASSERT_TRUE(heardFocus.start());
     click("onboardingPrimary");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
     ASSERT_TRUE(outcomeDoneAnswers());
@@ -489,7 +489,30 @@ TEST_P(OnboardingWindowTest, AScreenReaderHearsTheFirstCleansOverlayNotTheStepBe
     const auto covered = vorlo::testing::readNames(window_, interactive);
     EXPECT_EQ(covered.count(move), 0u) << "the step's button is read under the overlay";
     EXPECT_EQ(covered.count(QStringLiteral("Review everything first")), 0u);
-    EXPECT_EQ(covered.count(QStringLiteral("Done")), 1u);
+    EXPECT_EQ(covered.count(QStringLiteral("Continue")), 1u);
+
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    vorlo::testing::waitForStillFrames(window_, 1500);
+    const QString figure = text("outcomeFigure");
+    const QStringList lines = {text("outcomeSubtitle"),
+                               QStringLiteral("Empty your Trash to reclaim this space.")};
+    const auto saysEachLine = [&](const QString& said) {
+        return std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return !line.isEmpty() && said.contains(line);
+        });
+    };
+    EXPECT_TRUE(heardFocus.waitFor([&](const vorlo::testing::FocusedElement& element) {
+        return element.said() == QStringLiteral("push button: Continue") &&
+               element.dialog == figure && saysEachLine(element.dialogDescription);
+    })) << heardFocus.transcript();
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto heard = vorlo::testing::heardDialog(*tree, figure);
+    ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    EXPECT_EQ(heard.focused, QStringLiteral("push button: Continue"));
+    EXPECT_TRUE(saysEachLine(heard.description)) << heard.description.toStdString();
+    EXPECT_EQ(vorlo::testing::unheardLines(named(QStringLiteral("outcomeOverlay")), *tree),
+              QStringList());
 }
 
 // A screen reader's press on each step's button does what a click does:
@@ -652,6 +675,39 @@ TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShow
     EXPECT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingCelebration"); }, 3000));
     EXPECT_FALSE(defaults_->boolForKey("onboarding.pendingCelebration"));
     EXPECT_FALSE(store().onboardingCelebrationMovedToTrashBytes());
+}
+
+// The celebration is heard as a dialog named by the amount it shows, said in
+// full, that says the lines under it, "Continue" focused inside it.
+TEST_P(OnboardingWindowTest, AScreenReaderHearsTheCelebrationAsADialogNamedByItsAmount) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    open();
+    walkToResults();
+    click("onboardingSecondary");
+    advance(450ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("layout"); }, 3000));
+    ASSERT_TRUE(store().cleanSafeItemsFromOverview(false).has_value());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("onboardingCelebration"); }, 10000));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("celebrationContinue"));
+    vorlo::testing::waitForStillFrames(window_, 1500);
+
+    auto* amount = named(QStringLiteral("celebrationAmount"));
+    ASSERT_NE(amount, nullptr);
+    const QString spoken = QAccessible::queryAccessibleInterface(amount)->text(QAccessible::Name);
+    ASSERT_FALSE(spoken.isEmpty());
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto heard = vorlo::testing::heardDialog(*tree, spoken);
+    ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    EXPECT_EQ(heard.focused, QStringLiteral("push button: Continue"));
+    for (const QString& line :
+         {text("celebrationCaption"), text("celebrationContext"), text("celebrationReminder")}) {
+        EXPECT_FALSE(line.isEmpty());
+        EXPECT_TRUE(heard.description.contains(line))
+            << line.toStdString() << " in " << heard.description.toStdString();
+    }
 }
 
 // Closing the window during the first clean asks first, from the moment the
