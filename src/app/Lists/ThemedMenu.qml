@@ -49,6 +49,9 @@ Menu {
     }
     // Left or Right was pressed in it: a menu bar goes on to the menu beside it.
     signal steppedSideways(int by)
+    // Alt and a letter were pressed in it: a menu bar opens the menu of that
+    // letter (the bar's own keys do not reach past an open menu).
+    signal lettered(string letter)
 
     function canChoose(index) {
         const entry = menu.itemAt(index)
@@ -152,7 +155,11 @@ Menu {
         // that looks at each key first hands Alt on late, after Alt and a
         // title's letter have opened the menu, which it would close at once;
         // no desktop here closes a menu on Alt.
-        Keys.onPressed: (event) => event.accepted = event.key === Qt.Key_Alt
+        Keys.onPressed: (event) => {
+            if (event.modifiers === Qt.AltModifier && event.text.length === 1)
+                menu.lettered(event.text)
+            event.accepted = event.key === Qt.Key_Alt
+        }
         ScrollIndicator.vertical: ScrollIndicator {}
     }
 

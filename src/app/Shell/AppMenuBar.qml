@@ -41,6 +41,9 @@ MenuBar {
             function onSteppedSideways(by: int) {
                 bar.steppingBy = by
             }
+            function onLettered(letter: string) {
+                bar.openMenuOfLetter(letter)
+            }
             function onOpened() {
                 const by = bar.steppingBy
                 bar.steppingBy = 0
@@ -68,6 +71,19 @@ MenuBar {
         if (item && !bar.menuAt(index).visible) {
             bar.steppingBy = by
             item.triggered()
+        }
+    }
+
+    // Opens the menu whose title's mnemonic is `letter`, if one is, from an
+    // open menu too: the bar's shortcuts do not reach past an open menu, so
+    // the menu hands the letter on, and the bar goes over to that menu as it
+    // does for the arrows, closing the open one first.
+    function openMenuOfLetter(letter) {
+        for (let i = 0; i < bar.count; ++i) {
+            const title = bar.menuAt(i).title
+            const mark = title.search(/&[^&]/)
+            if (mark >= 0 && title.charAt(mark + 1).toLowerCase() === letter.toLowerCase())
+                bar.openMenuFromKeyboard(i)
         }
     }
 

@@ -324,7 +324,14 @@ TEST_F(Shell, LeftAndRightGoToTheNextMenuOnItsFirstChoosableItem) {
           {Qt::Key_Left, "editMenu", "Find"},
           {Qt::Key_Left, "fileMenu", "Scan Everything"},
           {Qt::Key_Left, "appMenu", "Settings…"}});
-    // The arrows go on in the menu that opened.
+    // The arrows go on in the menu that opened; Alt and a title's letter
+    // open that menu from it.
+    QTest::keyClick(window_, Qt::Key_Down);
+    EXPECT_EQ(heardFocus(), "menu item: Uninstall Glimbrook…");
+    QTest::keyClick(window_, Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onlyOpen("viewMenu", "Overview"); }, 2000));
+    QTest::keyClick(window_, Qt::Key_G, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onlyOpen("appMenu", "Settings…"); }, 2000));
     QTest::keyClick(window_, Qt::Key_Down);
     EXPECT_EQ(heardFocus(), "menu item: Uninstall Glimbrook…");
     QTest::keyClick(window_, Qt::Key_Escape);
