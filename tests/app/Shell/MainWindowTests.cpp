@@ -2260,7 +2260,7 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     int disabledHeard = 0;
-    for (const char* nav : {"Overview", "App Caches", "Browser Caches", "Protection",
+    for (const char* nav : {"Overview", "storage", "App Caches", "Browser Caches", "Protection",
                             "Developer Tools", "Large Files", "App Uninstaller", "Settings"}) {
         SCOPED_TRACE(nav);
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
