@@ -27,7 +27,14 @@ Rectangle {
         Row {
             spacing: 6
             SymbolIcon { symbol: "internaldrive"; size: 14; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-            Text { textFormat: Text.PlainText; text: qsTr("Startup Disk"); font: Theme.fonts.headline; color: "white" }
+            Text {
+                textFormat: Text.PlainText
+                text: qsTr("Startup Disk")
+                font: Theme.fonts.headline
+                color: "white"
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
         }
         Text {
             textFormat: Text.PlainText
@@ -35,6 +42,9 @@ Rectangle {
             text: list.viewModel.diskUsed + qsTr(" of ") + list.viewModel.diskTotal + qsTr(" used")
             font: Theme.fonts.metadata
             color: "white"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+            Accessible.ignored: !visible
         }
         OverviewDiskBar {
             viewModel: list.viewModel

@@ -274,7 +274,11 @@ TEST_F(Shell, LeftAndRightGoToTheNextMenuOnItsFirstChoosableItem) {
     EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    // The keyboard is on the sidebar's row, with its ring, as at launch.
+    // The keyboard is on the sidebar's row, with its ring, as at launch, once
+    // the main content is made (later on a loaded machine).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return vorlo::testing::findObject(window_, QStringLiteral("navRow_Overview")); },
+        10000));
     auto* row = named<QQuickItem>("navRow_Overview");
     ASSERT_NE(row, nullptr);
     row->forceActiveFocus(Qt::TabFocusReason);
