@@ -113,6 +113,7 @@ CoverableRegion {
             }
         }
         Sheets {
+            screen: detail
             lookDeeperModel: content.lookDeeperModel
             uninstallReviewModel: content.uninstallReviewModel
             removedAppLeftoversModel: content.removedAppLeftoversModel

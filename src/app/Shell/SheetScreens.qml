@@ -5,10 +5,14 @@ import Glimbrook
 
 // The body of each sheet the window presents, by sheet name: the delegate of
 // the window's list of sheets. A sheet without an entry shows a blank card
-// that closes on Escape or a click outside.
+// that closes on Escape or a click outside. A sheet whose control is gone or
+// disabled as it closes (an Uninstall button once its apps are on their way
+// to the Trash) gives the focus to the screen it lay over, never to the
+// sidebar's first row.
 DelegateChooser {
     id: sheets
     required property MainWindowViewModel windowModel
+    required property Item screen
     required property UninstallReviewSheetViewModel uninstallReviewModel
     required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
@@ -26,6 +30,7 @@ DelegateChooser {
         roleValue: "uninstallReview"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             UninstallReviewSheet { anchors.fill: parent; viewModel: sheets.uninstallReviewModel }
         }
     }
@@ -34,6 +39,7 @@ DelegateChooser {
         roleValue: "removedAppLeftover"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             LeftoverReviewSheet {
                 objectName: "removedAppLeftoverSheet"
                 anchors.fill: parent
@@ -46,6 +52,7 @@ DelegateChooser {
         roleValue: "orphanReview"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             LeftoverReviewSheet { objectName: "orphanReviewSheet"; anchors.fill: parent; viewModel: sheets.orphanReviewModel }
         }
     }
@@ -54,6 +61,7 @@ DelegateChooser {
         roleValue: "commandLineToolReview"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             CommandLineToolReviewSheet { anchors.fill: parent; viewModel: sheets.toolReviewModel }
         }
     }
@@ -62,6 +70,7 @@ DelegateChooser {
         roleValue: "deletion"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             DeletionConfirmSheet { viewModel: sheets.deletionSheetModel }
         }
     }
@@ -70,6 +79,7 @@ DelegateChooser {
         roleValue: "largeFileDeletion"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             LargeFileDeletionConfirmSheet {
                 sheetData: sheets.largeFileSheetsModel.deletion
                 onCancelled: sheets.largeFileSheetsModel.cancelDeletion()
@@ -82,6 +92,7 @@ DelegateChooser {
         roleValue: "duplicateCleanup"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             DuplicateCleanupSheet {
                 sheetData: sheets.largeFileSheetsModel.duplicates
                 onKeepChosen: (setId, copyId) => sheets.largeFileSheetsModel.keepCopy(setId, copyId)
@@ -95,6 +106,7 @@ DelegateChooser {
         roleValue: "removeDownload"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             RemoveDownloadConfirmSheet {
                 sheetData: sheets.largeFileSheetsModel.download
                 onCancelled: sheets.largeFileSheetsModel.cancelDownload()
@@ -107,6 +119,7 @@ DelegateChooser {
         roleValue: "removeDownloadResult"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             RemoveDownloadResultSheet {
                 sheetData: sheets.largeFileSheetsModel.downloadResult
                 onSecondaryChosen: sheets.largeFileSheetsModel.showFreedInFinder()
@@ -119,6 +132,7 @@ DelegateChooser {
         roleValue: "cleanupReceipt"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             CleanupReceiptSheet {
                 anchors.fill: parent
                 receipt: sheets.outcomeModel.receipt
@@ -131,6 +145,7 @@ DelegateChooser {
         roleValue: "lookDeeper"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             LookDeeperSheet { windowModel: sheets.windowModel; factory: sheets.lookDeeperModel }
         }
     }
@@ -139,6 +154,7 @@ DelegateChooser {
         roleValue: "ramTools"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             RAMToolsView {
                 anchors.fill: parent
                 viewModel: sheets.ramToolsModel
@@ -153,6 +169,7 @@ DelegateChooser {
         roleValue: "protectionReceipt"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             CleanupReceiptSheet {
                 anchors.fill: parent
                 receipt: sheets.protectionModel.receipt
@@ -165,6 +182,7 @@ DelegateChooser {
         roleValue: "selfUninstall"
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             SelfUninstallSheet {
                 viewModel: sheets.selfUninstallModel
                 reduceMotion: sheets.windowModel.reduceMotion
@@ -175,6 +193,7 @@ DelegateChooser {
     DelegateChoice {
         delegate: SheetSlot {
             windowModel: sheets.windowModel
+            fallbackFocus: sheets.screen
             blank: true
         }
     }

@@ -7,6 +7,8 @@ import Glimbrook
 Item {
     id: sheets
     required property MainWindowViewModel windowModel
+    // The screen the sheets lie over.
+    required property Item screen
     required property UninstallReviewSheetViewModel uninstallReviewModel
     required property LeftoverReviewSheetViewModel removedAppLeftoversModel
     required property LeftoverReviewSheetViewModel orphanReviewModel
@@ -24,6 +26,7 @@ Item {
         model: sheets.windowModel.sheets
         delegate: SheetScreens {
             windowModel: sheets.windowModel
+            screen: sheets.screen
             uninstallReviewModel: sheets.uninstallReviewModel
             removedAppLeftoversModel: sheets.removedAppLeftoversModel
             orphanReviewModel: sheets.orphanReviewModel

@@ -22,6 +22,7 @@
 #include "app/AppShell.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
@@ -142,6 +143,16 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
         leftovers.installedAppIndex = [] { return OrphanLeftoverScanPolicy::InstalledAppIndex{}; };
         leftovers.isOwnerPresent = [](const std::string&) { return false; };
         deps.leftoverEffects = leftovers;
+        // None of the apps runs; the check is held while the test looks at
+        // the window between the review and the outcome (bounded).
+        auto uninstalling = UninstallEffects::live(dir_ / "home");
+        uninstalling.runningInstances = [this](const InstalledApp&) {
+            for (int i = 0; i < 1000 && holdQuitCheck_.load(); ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            return std::vector<ListedProcess>{};
+        };
+        deps.uninstallEffects = std::move(uninstalling);
         CommandLineToolEffects tools;
         tools.home = dir_ / "home";
         tools.packageManagerUninstall = [this](const PackageManagerTool& tool) {
@@ -248,6 +259,7 @@ class UninstallerWindow : public vorlo::testing::WindowTestFixture<> {
     std::mutex managerRunsMutex_;
     std::vector<std::string> managerRuns_;
     std::atomic<bool> holdCheck_ = false;
+    std::atomic<bool> holdQuitCheck_ = false;
     // Ends its tasks before the store goes.
     std::unique_ptr<TaskScope> scope_ = std::make_unique<TaskScope>();
 };
@@ -1411,4 +1423,93 @@ TEST_F(UninstallerWindow, AnUninstallEndsInTheOutcomeWithTheBundleInTheTrash) {
         [&] { return named("outcomeDone") != nullptr && named("outcomeDone")->isEnabled(); },
         15000));
     screenshots("uninstaller-outcome");
+}
+
+// An uninstall run from the keyboard alone: Space ticks a tile, Tab reaches
+// "Uninstall", Space opens the review and Space on its confirm button moves
+// the app to the Trash. The tile goes with the app and "Uninstall" is
+// disabled with nothing left ticked, yet after "Done" the focus is back on a
+// control of the App Uninstaller screen with its ring, as a screen reader
+// hears it too, and never on the sidebar meanwhile.
+TEST_F(UninstallerWindow, AfterAnUninstallFromTheKeyboardDoneGivesTheFocusBackToTheScreen) {
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    const QString tileName = "tile_" + QString::fromStdString(id(0));
+    ASSERT_NE(named(tileName), nullptr);
+    QQuickItem* tile = named(tileName)->property("item").value<QQuickItem*>();
+    ASSERT_NE(tile, nullptr);
+    tile->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store().uninstall().selectedAppIDs == std::set<std::string>{id(0)}; }, 3000));
+    QQuickItem* uninstall = named("header_primary");
+    ASSERT_NE(uninstall, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return uninstall->isEnabled(); }, 3000));
+    for (int presses = 0; presses < 40 && window_->activeFocusItem() != uninstall; ++presses) {
+        QTest::keyClick(window_, Qt::Key_Tab);
+    }
+    ASSERT_EQ(window_->activeFocusItem(), uninstall);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("reviewConfirm"));
+
+    QQuickItem* sidebar = named("sidebar");
+    ASSERT_NE(sidebar, nullptr);
+    QQuickItem* elsewhere = nullptr;
+    const auto noteFocusElsewhere = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        if (elsewhere == nullptr && focused != nullptr && sidebar->isAncestorOf(focused)) {
+            elsewhere = focused;
+        }
+    };
+    QObject watching;
+    QObject::connect(window_, &QQuickWindow::activeFocusItemChanged, &watching,
+                     noteFocusElsewhere);
+    // The review goes as the app's quit check starts; the outcome shows only
+    // once that check is over, however long it takes.
+    holdQuitCheck_ = true;
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("uninstallReviewSheet"); }, 10000));
+    EXPECT_NE(vorlo::testing::shownFocusedControl(window_, nullptr, 10000), nullptr)
+        << "nothing shown has the focus once the review went";
+    EXPECT_EQ(elsewhere, nullptr) << "the focus went to " << elsewhere->objectName().toStdString()
+                                  << " as the review went";
+    holdQuitCheck_ = false;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inTrash("Alpha.app"); }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window_->activeFocusItem() != nullptr &&
+                   window_->activeFocusItem()->objectName() == QLatin1String("outcomeDone") &&
+                   window_->activeFocusItem()->isEnabled();
+        },
+        15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return named(tileName) == nullptr; }, 15000))
+        << "the uninstalled app's tile stays";
+
+    vorlo::testing::HeardFocus heard;
+    const bool listens = !missingAccessibilityBus_ && heard.start();
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("outcomeOverlay"); }, 10000));
+    QQuickItem* screen = named("detailColumn");
+    ASSERT_NE(screen, nullptr);
+    QQuickItem* focused = vorlo::testing::shownFocusedControl(window_, screen, 10000);
+    ASSERT_NE(focused, nullptr) << (window_->activeFocusItem()
+                                        ? window_->activeFocusItem()->objectName().toStdString()
+                                        : std::string("nothing has the focus"));
+    EXPECT_EQ(elsewhere, nullptr) << "the focus went to " << elsewhere->objectName().toStdString();
+    auto* ring = qobject_cast<QQuickItem*>(vorlo::testing::findObject(focused, "focusRing"));
+    EXPECT_TRUE(ring != nullptr && ring->isVisible())
+        << focused->objectName().toStdString() << " shows no ring";
+    if (listens) {
+        const QString control =
+            QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.name == control;
+        })) << heard.transcript();
+        for (const auto& element : heard.elements()) {
+            EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
+                << heard.transcript();
+        }
+    }
 }
