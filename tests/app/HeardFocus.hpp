@@ -107,4 +107,17 @@ class HeardFocus {
     QByteArray output_;
 };
 
+// A reader hears the control named `control` take the focus, and never
+// anything in the sidebar meanwhile: the focus came back to the screen that
+// stayed, not by way of the sidebar.
+inline void expectHeardOnTheScreenOnly(HeardFocus& heard, const QString& control) {
+    EXPECT_TRUE(heard.waitFor([&](const FocusedElement& element) {
+        return element.name == control;
+    })) << heard.transcript();
+    for (const FocusedElement& element : heard.elements()) {
+        EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
+            << heard.transcript();
+    }
+}
+
 }  // namespace vorlo::testing

@@ -105,6 +105,23 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
         settleEvents();
     }
 
+    // The deletion sheet for one safe item opens with the keyboard on its
+    // confirm button, ring shown, and goes as its confirmation does.
+    void confirmInDeletionSheet() {
+        DeletionCandidate candidate;
+        candidate.title = "Mail";
+        candidate.path = dir_ / "Mail";
+        candidate.sizeBytes = GB;
+        candidate.safetyInfo.level = SafetyLevel::safe;
+        environment_->store().presentDeletionSheet(std::vector<DeletionCandidate>{candidate});
+        cleaning_->values.showDeletionSheet = true;
+        cleaning_->publish();
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
+        environment_->store().dismissDeletionSheet();
+        cleaning_->values.showDeletionSheet = false;
+    }
+
     // The window presents this session as a manual clean's.
     void present(std::shared_ptr<DeletionSession> session) {
         session_ = std::move(session);
@@ -364,15 +381,9 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
                                        : std::string("nothing has the focus"));
     // A screen reader hears the page's control, and never the sidebar meanwhile.
     if (listens) {
-        const QString control = QAccessible::queryAccessibleInterface(window_->activeFocusItem())
-                                    ->text(QAccessible::Name);
-        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
-            return element.name == control;
-        })) << heard.transcript();
-        for (const auto& element : heard.elements()) {
-            EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
-                << heard.transcript();
-        }
+        vorlo::testing::expectHeardOnTheScreenOnly(
+            heard, QAccessible::queryAccessibleInterface(window_->activeFocusItem())
+                       ->text(QAccessible::Name));
     }
     session_.reset();
 }
@@ -396,18 +407,7 @@ TEST_F(OutcomeOverlayTest, AfterDoneTheFocusGoesBackToTheControlTheConfirmedClea
         SCOPED_TRACE(inSheet ? "confirmed in a sheet" : "confirmed in a pop-up");
         opener->forceActiveFocus(Qt::TabFocusReason);
         if (inSheet) {
-            DeletionCandidate candidate;
-            candidate.title = "Mail";
-            candidate.path = dir_ / "Mail";
-            candidate.sizeBytes = GB;
-            candidate.safetyInfo.level = SafetyLevel::safe;
-            environment_->store().presentDeletionSheet(std::vector<DeletionCandidate>{candidate});
-            cleaning_->values.showDeletionSheet = true;
-            cleaning_->publish();
-            ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
-            vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
-            environment_->store().dismissDeletionSheet();
-            cleaning_->values.showDeletionSheet = false;
+            ASSERT_NO_FATAL_FAILURE(confirmInDeletionSheet());
         } else {
             window_->contentItem()->forceActiveFocus(Qt::PopupFocusReason);
         }
@@ -443,18 +443,7 @@ TEST_F(OutcomeOverlayTest, TheDeletionSheetOpensWithTheFocusOnItsConfirmButton) 
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     named(QStringLiteral("navRow_App Caches"))->forceActiveFocus(Qt::TabFocusReason);
-    DeletionCandidate candidate;
-    candidate.title = "Mail";
-    candidate.path = dir_ / "Mail";
-    candidate.sizeBytes = GB;
-    candidate.safetyInfo.level = SafetyLevel::safe;
-    environment_->store().presentDeletionSheet(std::vector<DeletionCandidate>{candidate});
-    cleaning_->values.showDeletionSheet = true;
-    cleaning_->publish();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("sheetConfirm")); }));
-    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("sheetConfirm"));
-    environment_->store().dismissDeletionSheet();
-    cleaning_->values.showDeletionSheet = false;
+    ASSERT_NO_FATAL_FAILURE(confirmInDeletionSheet());
     cleaning_->publish();
     settleEvents();
 }

@@ -64,6 +64,21 @@ class Shell : public vorlo::testing::WindowTestFixture<> {
         expectNoQmlWarnings();
     }
 
+    // Onboarding done and the menu's commands in, the window has the keyboard.
+    void activateAfterOnboarding() {
+        defaults_->setBool("hasCompletedOnboarding", true);
+        EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
+    // The element a screen reader takes for focused once the window is
+    // still, as "ROLE: NAME".
+    std::string heardFocus() {
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
+            .toStdString();
+    }
     template <class T = QObject>
     T* named(const char* objectName) {
         auto* found =
@@ -168,10 +183,7 @@ TEST_F(Shell, ReduceMotionFollowsTheDesktopWhileTheAppRuns) {
 // there. The menu stays open when a screen reader, which looks at each key
 // first, hands the Alt of Alt and a letter on after the letter.
 TEST_F(Shell, F10AndAltWithATitlesLetterOpenTheMenusOnTheirFirstChoosableItem) {
-    defaults_->setBool("hasCompletedOnboarding", true);
-    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_NO_FATAL_FAILURE(activateAfterOnboarding());
     // The menu's current item: the one the arrows go on from.
     const auto currentText = [&](QObject* menu) {
         const auto items = vorlo::testing::menuItems(menu);
@@ -221,10 +233,7 @@ TEST_F(Shell, TheMenuBarIsHeardWithoutMnemonicMarksAndItsMenusGoRound) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    defaults_->setBool("hasCompletedOnboarding", true);
-    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_NO_FATAL_FAILURE(activateAfterOnboarding());
     const auto tree = vorlo::testing::readAccessibleTree();
     ASSERT_TRUE(tree.has_value());
     QStringList titles;
@@ -238,12 +247,6 @@ TEST_F(Shell, TheMenuBarIsHeardWithoutMnemonicMarksAndItsMenusGoRound) {
     }
     EXPECT_EQ(titles.join('|').toStdString(), "Glimbrook|File|Edit|View");
 
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
-            .toStdString();
-    };
     QObject* appMenu = named("appMenu");
     QTest::keyClick(window_, Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return appMenu->property("opened").toBool(); }, 2000));
@@ -270,10 +273,7 @@ TEST_F(Shell, LeftAndRightGoToTheNextMenuOnItsFirstChoosableItem) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    defaults_->setBool("hasCompletedOnboarding", true);
-    EXPECT_TRUE_WITHIN(enabled("uninstallItem"), 2000);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_NO_FATAL_FAILURE(activateAfterOnboarding());
     // The keyboard is on the sidebar's row, with its ring, as at launch, once
     // the main content is made (later on a loaded machine).
     ASSERT_TRUE(QTest::qWaitFor(
@@ -282,12 +282,6 @@ TEST_F(Shell, LeftAndRightGoToTheNextMenuOnItsFirstChoosableItem) {
     auto* row = named<QQuickItem>("navRow_Overview");
     ASSERT_NE(row, nullptr);
     row->forceActiveFocus(Qt::TabFocusReason);
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name : QStringLiteral("nothing"))
-            .toStdString();
-    };
     const char* menus[] = {"appMenu", "fileMenu", "editMenu", "viewMenu"};
     // Whether `name` is the one open menu and has the keyboard on `item`.
     const auto onlyOpen = [&](const char* name, const QString& item) {

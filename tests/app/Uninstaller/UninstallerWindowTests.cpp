@@ -1502,14 +1502,7 @@ TEST_F(UninstallerWindow, AfterAnUninstallFromTheKeyboardDoneGivesTheFocusBackTo
     EXPECT_TRUE(ring != nullptr && ring->isVisible())
         << focused->objectName().toStdString() << " shows no ring";
     if (listens) {
-        const QString control =
-            QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name);
-        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
-            return element.name == control;
-        })) << heard.transcript();
-        for (const auto& element : heard.elements()) {
-            EXPECT_FALSE(element.ancestors.contains(QStringLiteral("list: Sidebar")))
-                << heard.transcript();
-        }
+        vorlo::testing::expectHeardOnTheScreenOnly(
+            heard, QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name));
     }
 }
