@@ -105,6 +105,18 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
         settleEvents();
     }
 
+    // The window open and active on a page whose first control a clean may be
+    // started from.
+    void openOnAPage() {
+        open("light");
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        QQuickItem* page = named(QStringLiteral("detailColumn"));
+        ASSERT_NE(page, nullptr);
+        QQuickItem* first = page->nextItemInFocusChain(true);
+        ASSERT_TRUE(first != nullptr && page->isAncestorOf(first));
+    }
+
     // The deletion sheet for one safe item opens with the keyboard on its
     // confirm button, ring shown, and goes as its confirmation does.
     void confirmInDeletionSheet() {
@@ -335,13 +347,9 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
 // the clean): never to the sidebar's first row meanwhile.
 TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsReturn) {
     const auto bus = vorlo::testing::startAccessibilityBus();
-    open("light");
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_NO_FATAL_FAILURE(openOnAPage());
     QQuickItem* page = named(QStringLiteral("detailColumn"));
-    ASSERT_NE(page, nullptr);
     QQuickItem* opener = page->nextItemInFocusChain(true);
-    ASSERT_TRUE(opener != nullptr && page->isAncestorOf(opener));
     opener->forceActiveFocus(Qt::TabFocusReason);
     present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
     ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
@@ -396,13 +404,9 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
 // page's control the clean was started from, not to the window's first
 // control (the sidebar's first row) as if the window itself had opened it.
 TEST_F(OutcomeOverlayTest, AfterDoneTheFocusGoesBackToTheControlTheConfirmedCleanCameFrom) {
-    open("light");
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    ASSERT_NO_FATAL_FAILURE(openOnAPage());
     QQuickItem* page = named(QStringLiteral("detailColumn"));
-    ASSERT_NE(page, nullptr);
     QQuickItem* opener = page->nextItemInFocusChain(true);
-    ASSERT_TRUE(opener != nullptr && page->isAncestorOf(opener));
     for (const bool inSheet : {true, false}) {
         SCOPED_TRACE(inSheet ? "confirmed in a sheet" : "confirmed in a pop-up");
         opener->forceActiveFocus(Qt::TabFocusReason);
