@@ -105,6 +105,16 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
         settleEvents();
     }
 
+    // The store takes the dismissed outcome away, and the overlay goes.
+    void dismissTheOutcome() {
+        cleaning_->calls.clear();
+        cleaning_->values.manualDeletionSession.reset();
+        cleaning_->values.hasManualDeletionSession = false;
+        cleaning_->publish();
+        ASSERT_TRUE(
+            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+    }
+
     // The window open and active on a page whose first control a clean may be
     // started from.
     void openOnAPage() {
@@ -319,12 +329,7 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
 
         QTest::keyClick(window_, Qt::Key_Return);
         EXPECT_EQ(cleaning_->calls, std::vector<std::string>{"dismissManual"});
-        cleaning_->calls.clear();
-        cleaning_->values.manualDeletionSession.reset();
-        cleaning_->values.hasManualDeletionSession = false;
-        cleaning_->publish();
-        ASSERT_TRUE(
-            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(dismissTheOutcome());
         if (!openerGone) {
             EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == opener; }));
         } else {
@@ -427,12 +432,7 @@ TEST_F(OutcomeOverlayTest, AfterDoneTheFocusGoesBackToTheControlTheConfirmedClea
         vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
 
         QTest::keyClick(window_, Qt::Key_Return);
-        cleaning_->calls.clear();
-        cleaning_->values.manualDeletionSession.reset();
-        cleaning_->values.hasManualDeletionSession = false;
-        cleaning_->publish();
-        ASSERT_TRUE(
-            eventually([&] { return !named(QStringLiteral("outcomeOverlay"))->isVisible(); }));
+        ASSERT_NO_FATAL_FAILURE(dismissTheOutcome());
         EXPECT_TRUE(eventually([&] { return window_->activeFocusItem() == opener; }))
             << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName().toStdString()
                                            : std::string("nothing has the focus"));
