@@ -59,6 +59,8 @@ class AppDriver {
     }
     bool finished(int ms) { return process_.waitForFinished(ms); }
     int exitCode() const { return process_.exitCode(); }
+    // What the app wrote to its standard error so far, for a failure's message.
+    std::string errors() { return process_.readAllStandardError().toStdString(); }
 
   private:
     QProcess process_;
@@ -97,8 +99,10 @@ TEST(OnboardingEndToEnd, TheAppWalksAFirstRunFromTheWelcomeToAClean) {
     const std::string title = app.send("text onboardingPrimary");
     ASSERT_EQ(title.rfind("ok Move ", 0), 0u) << title;
     EXPECT_EQ(app.send("click onboardingPrimary"), "ok");
-    ASSERT_TRUE(app.waitFor("outcomeOverlay", 60000)) << "the clean shows its progress";
-    ASSERT_TRUE(app.waitFor("outcomeDone", 60000)) << "the clean ends in its outcome";
+    ASSERT_TRUE(app.waitFor("outcomeOverlay", 60000))
+        << "the clean shows its progress; the app wrote:\n" << app.errors();
+    ASSERT_TRUE(app.waitFor("outcomeDone", 60000))
+        << "the clean ends in its outcome; the app wrote:\n" << app.errors();
     EXPECT_EQ(app.send("text outcomeDone"), "ok Done");
     // The done button answers once the outcome's sequence has finished.
     std::string clicked;
