@@ -100,9 +100,11 @@ TEST(OnboardingEndToEnd, TheAppWalksAFirstRunFromTheWelcomeToAClean) {
     ASSERT_EQ(title.rfind("ok Move ", 0), 0u) << title;
     EXPECT_EQ(app.send("click onboardingPrimary"), "ok");
     ASSERT_TRUE(app.waitFor("outcomeOverlay", 60000))
-        << "the clean shows its progress; the app wrote:\n" << app.errors();
+        << "the clean shows its progress; the app wrote:\n"
+        << app.errors();
     ASSERT_TRUE(app.waitFor("outcomeDone", 60000))
-        << "the clean ends in its outcome; the app wrote:\n" << app.errors();
+        << "the clean ends in its outcome; the app wrote:\n"
+        << app.errors();
     EXPECT_EQ(app.send("text outcomeDone"), "ok Done");
     // The done button answers once the outcome's sequence has finished.
     std::string clicked;

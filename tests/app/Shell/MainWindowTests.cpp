@@ -2260,8 +2260,9 @@ TEST_F(MainWindowTest, AScreenReaderHearsEveryControlByNameAndEveryVisibleRow) {
     open(true, "light");
     scanCaches({{"com.example.Mail", 1'200'000'000}, {"com.example.Photos", 340'000'000}});
     int disabledHeard = 0;
-    for (const char* nav : {"Overview", "storage", "App Caches", "Browser Caches", "privacy", "Protection",
-                            "Developer Tools", "Large Files", "duplicates", "App Uninstaller", "Settings"}) {
+    for (const char* nav :
+         {"Overview", "storage", "App Caches", "Browser Caches", "privacy", "Protection",
+          "Developer Tools", "Large Files", "duplicates", "App Uninstaller", "Settings"}) {
         SCOPED_TRACE(nav);
         click(named(QStringLiteral("navRow_") + QLatin1String(nav)));
         vorlo::testing::waitForStillFrames(window_, 300);

@@ -1464,8 +1464,7 @@ TEST_F(UninstallerWindow, AfterAnUninstallFromTheKeyboardDoneGivesTheFocusBackTo
         }
     };
     QObject watching;
-    QObject::connect(window_, &QQuickWindow::activeFocusItemChanged, &watching,
-                     noteFocusElsewhere);
+    QObject::connect(window_, &QQuickWindow::activeFocusItemChanged, &watching, noteFocusElsewhere);
     // The review goes as the app's quit check starts; the outcome shows only
     // once that check is over, however long it takes.
     holdQuitCheck_ = true;
