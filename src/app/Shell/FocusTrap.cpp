@@ -331,8 +331,10 @@ void FocusTrap::giveBackOnceShown(QQuickWindow* window, QPointer<QQuickItem> ope
     if (giveBack(window, opener, fallback)) {
         return;
     }
-    pendingGiveBacks()[window].opener = opener;
-    pendingGiveBacks()[window].wait = QObject::connect(
+    PendingGiveBack& pending = pendingGiveBacks()[window];
+    QObject::disconnect(pending.wait);
+    pending.opener = opener;
+    pending.wait = QObject::connect(
         window, &QQuickWindow::afterAnimating, window,
         [window, opener, fallback] {
             if (!restsOnNoControl(window) || giveBack(window, opener, fallback)) {
