@@ -20,8 +20,9 @@ std::vector<std::string> HelperLogRate::lines(const Peer& peer, const std::strin
         found = windows_.emplace(peer, Window{now}).first;
     }
     Window& window = found->second;
-    if (window.written < linesPerWindow_) {
+    if (window.written < linesPerWindow_ && line.size() <= bytesPerWindow_ - window.writtenBytes) {
         ++window.written;
+        window.writtenBytes += line.size();
         written.push_back(line);
     } else {
         ++window.leftOut;

@@ -12,24 +12,24 @@
 
 namespace vorlo {
 
-// How many lines each peer may add to the helper daemon's log. Any local user
-// may send requests as fast as the daemon answers them, and each refusal is a
-// line: past a few lines within a while, a peer's lines are counted instead
-// of written, and one summary says how many were left out once that while
-// ends. A flood then fills no more than a few lines, and the approvals (never
-// limited) still stand out. Peers are told apart by user id, an unknown peer
-// being one of its own. Safe to use from any thread.
+// How much each peer may add to the helper daemon's log. Any local user may
+// send requests as fast as the daemon answers them, and each refusal is a
+// line: past a few lines, or a few kilobytes, within a while, a peer's lines
+// are counted instead of written, and one summary says how many were left out
+// once that while ends. A flood then fills no more than a few lines, and the
+// approvals (never limited) still stand out. Peers are told apart by user id,
+// an unknown peer being one of its own. Safe to use from any thread.
 class HelperLogRate {
   public:
     using Clock = std::chrono::steady_clock;
     using Peer = std::optional<uid_t>;
 
-    HelperLogRate(std::size_t linesPerWindow, Clock::duration window)
-        : linesPerWindow_(linesPerWindow), window_(window) {}
+    HelperLogRate(std::size_t linesPerWindow, std::size_t bytesPerWindow, Clock::duration window)
+        : linesPerWindow_(linesPerWindow), bytesPerWindow_(bytesPerWindow), window_(window) {}
 
     // What to write for one more `line` of `peer`'s at `now`: the summary of
     // its last window when that ended with lines left out, then the line
-    // unless its window is full.
+    // unless it would pass its window's lines or bytes.
     std::vector<std::string> lines(const Peer& peer, const std::string& line,
                                    Clock::time_point now);
 
@@ -44,6 +44,7 @@ class HelperLogRate {
     struct Window {
         Clock::time_point start;
         std::size_t written = 0;
+        std::size_t writtenBytes = 0;
         std::size_t leftOut = 0;
     };
 
@@ -51,6 +52,7 @@ class HelperLogRate {
     std::string summary(const Peer& peer, const Window& window, Clock::time_point end) const;
 
     std::size_t linesPerWindow_;
+    std::size_t bytesPerWindow_;
     Clock::duration window_;
     std::mutex lock_;
     std::map<Peer, Window> windows_;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,15 +10,28 @@
 // lies there.
 namespace vorlo::HelperRequestPath {
 
+// The longest path the system takes, its terminating NUL counted: a longer
+// request path is refused before anything else of it is read.
+inline constexpr std::size_t systemPathLimit = PATH_MAX;
+
+// The most bytes of one text a peer chose that a log line shows. A path a
+// real request names is shorter (the limit macOS itself keeps for a path is
+// 1024 bytes), so it is logged whole and stays easy to find; only a text
+// made to fill the log is cut.
+inline constexpr std::size_t loggedTextBytes = 1024;
+
 // The error number the path is refused with, or nothing when it may go on to
-// the location rules: EINVAL for a path that holds a NUL or is not in its
-// standard form (relative, "." or ".." segments, repeated or trailing
-// slashes), ENAMETOOLONG for a name past NAME_MAX or a path past PATH_MAX.
+// the location rules: ENAMETOOLONG for a path past systemPathLimit, then
+// EINVAL for a path that holds a NUL or is not in its standard form
+// (relative, "." or ".." segments, repeated or trailing slashes), and
+// ENAMETOOLONG for a name past NAME_MAX.
 std::optional<int> refusal(const std::string& path);
 
 // A path, or any other text a peer chose, for a log line: control bytes,
-// NUL and newline among them, and the backslash as "\xNN", so the line shows
-// the whole text and no text writes a line of its own.
-std::string loggable(const std::string& path);
+// NUL and newline among them, the backslash and every byte that is not part
+// of well-formed UTF-8 as "\xNN", so no text writes a line of its own or
+// garbles the log's text; cut past loggedTextBytes with "…(cut, N bytes)",
+// N the whole text's length, so no text fills the log.
+std::string loggable(const std::string& text);
 
 }  // namespace vorlo::HelperRequestPath

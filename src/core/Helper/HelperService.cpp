@@ -40,8 +40,13 @@ void logNotMoved(const std::vector<std::string>& paths, const HelperService::Mov
     }
 }
 
+// The longest line of refused paths fits a peer's share a few times over.
+static_assert(HelperService::loggedBytesPerPeer >=
+              4 * HelperRefusalSummary::shownPaths * HelperRequestPath::loggedTextBytes);
+
 HelperLogRate& logRate() {
-    static HelperLogRate rate(HelperService::loggedLinesPerPeer, HelperService::loggedLinesWindow);
+    static HelperLogRate rate(HelperService::loggedLinesPerPeer, HelperService::loggedBytesPerPeer,
+                              HelperService::loggedLinesWindow);
     return rate;
 }
 
@@ -205,13 +210,22 @@ std::optional<HelperService::MoveOutcome> HelperService::performMove(
 std::vector<std::string> HelperService::allowedSources(const std::vector<std::string>& paths,
                                                        const std::string& homeDirectory,
                                                        MoveOutcome& outcome) const {
-    if (paths.empty()) {
+    // A path its text refuses goes no further: no rule reads more of it.
+    std::vector<const std::string*> wellFormed;
+    for (const std::string& path : paths) {
+        if (const auto refused = HelperRequestPath::refusal(path)) {
+            outcome.failureCodes[path] = *refused;
+        } else {
+            wellFormed.push_back(&path);
+        }
+    }
+    if (wellFormed.empty()) {
         return {};
     }
     const std::string installRoot = MacOSInstallLeftovers::root();
     bool installLeftoverRuleHolds = false;
-    for (const std::string& path : paths) {
-        if (VorloHelperConstants::isAllowedInstallLeftoverLocation(path, installRoot)) {
+    for (const std::string* path : wellFormed) {
+        if (VorloHelperConstants::isAllowedInstallLeftoverLocation(*path, installRoot)) {
             installLeftoverRuleHolds = MacOSInstallLeftovers::isLeftover(
                 installRoot, MacOSInstallLeftovers::systemVersionFile(),
                 MacOSInstallLeftovers::installHistoryFile(), std::chrono::system_clock::now());
@@ -219,14 +233,12 @@ std::vector<std::string> HelperService::allowedSources(const std::vector<std::st
         }
     }
     std::vector<std::string> allowed;
-    for (const std::string& path : paths) {
-        if (const auto refused = HelperRequestPath::refusal(path)) {
-            outcome.failureCodes[path] = *refused;
-        } else if (VorloHelperConstants::isAllowedMoveSource(path, homeDirectory,
-                                                             installLeftoverRuleHolds)) {
-            allowed.push_back(path);
+    for (const std::string* path : wellFormed) {
+        if (VorloHelperConstants::isAllowedMoveSource(*path, homeDirectory,
+                                                      installLeftoverRuleHolds)) {
+            allowed.push_back(*path);
         } else {
-            outcome.failureCodes[path] = -1;
+            outcome.failureCodes[*path] = -1;
         }
     }
     return allowed;

@@ -152,8 +152,13 @@ class HelperService {
     // Logs the summaries of the lines left out whose while has ended (all of
     // them once `ending`).
     static void logLeftOutLines(bool ending = false);
-    // A peer's share of the log: this many lines in this while.
+    // A peer's share of the log: this many lines, and this many bytes, in
+    // this while. Twenty lines of the usual few hundred bytes fit the bytes;
+    // a line naming refused paths of the longest shown (three texts of
+    // HelperRequestPath::loggedTextBytes, about 3 KB) fits five times. So a
+    // user fills at most 1.6 KB of root's log a second, however it asks.
     static constexpr std::size_t loggedLinesPerPeer = 20;
+    static constexpr std::size_t loggedBytesPerPeer = 16 * 1024;
     static constexpr auto loggedLinesWindow = std::chrono::seconds(10);
 
   private:

@@ -68,6 +68,11 @@ std::optional<std::pair<char32_t, std::size_t>> scalarAt(std::string_view bytes,
 
 }  // namespace
 
+std::size_t utf8CharacterLength(std::string_view bytes, std::size_t at) {
+    const auto scalar = scalarAt(bytes, at);
+    return scalar ? scalar->second : 0;
+}
+
 bool isValidUTF8(std::string_view bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
         const auto scalar = scalarAt(bytes, i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,10 @@ namespace vorlo {
 // Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
 // values past U+10FFFF).
 bool isValidUTF8(std::string_view bytes);
+
+// The byte length of the well-formed UTF-8 character that starts at `at`
+// (< bytes.size()), or 0 when the sequence there is malformed.
+std::size_t utf8CharacterLength(std::string_view bytes, std::size_t at);
 
 // The Unicode scalars of well-formed UTF-8, or nothing when it is not.
 std::optional<std::u32string> unicodeScalars(std::string_view bytes);

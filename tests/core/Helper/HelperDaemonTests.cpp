@@ -9,6 +9,7 @@
 
 #include <climits>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,9 @@
 #include <sstream>
 #include <thread>
 
+#include "core/Helper/HelperConnectionAdmission.hpp"
+#include "core/Helper/HelperRequestPath.hpp"
+#include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperProtocol.hpp"
 #include "platform/Sanitizers/Sanitizers.hpp"
 #include "support/HelperDaemonFixture.hpp"
@@ -501,6 +505,85 @@ TEST(HelperDaemon, AFloodOfRefusedRequestsFillsOnlyItsShareOfTheLog) {
     // Twenty lines in each while of ten seconds, however long the flood took.
     EXPECT_LE(written, 20 * (summaries + 1)) << log.substr(0, 4000);
     EXPECT_EQ(logLinesWith(log, "an administrator approved the request of " + peer), 1u) << log;
+}
+
+// The bytes of the lines of `log` that hold `text`, newlines counted.
+std::size_t logBytesWith(const std::string& log, const std::string& text) {
+    std::istringstream lines(log);
+    std::size_t bytes = 0;
+    for (std::string line; std::getline(lines, line);) {
+        bytes += line.find(text) != std::string::npos ? line.size() + 1 : 0;
+    }
+    return bytes;
+}
+
+// A path of `bytes` bytes under `folder`, in names of a fair length.
+std::string pathOfLength(const std::string& folder, std::size_t bytes, char fill) {
+    std::string path = folder;
+    while (path.size() < bytes) {
+        path += "/" + std::string(std::min<std::size_t>(200, bytes - path.size() - 1), fill);
+    }
+    return path;
+}
+
+// A user flooding the daemon with refused moves of long paths under its own
+// Caches fills a few kilobytes of root's log, not megabytes: a path past the
+// system's limit is refused for its length alone and shown cut to a
+// kilobyte, and lines of paths shown whole stop at the share's bytes long
+// before its count of lines.
+TEST(HelperDaemon, RefusedLongPathsFillOnlyTheBytesOfTheirUsersShareOfTheLog) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    fx.fakeApproval("exit 0");
+    const std::string caches = fx.user().home + "/Library/Caches";
+    struct Case {
+        const char* what;
+        std::size_t pathBytes;
+        std::int64_t code;
+    };
+    const Case cases[] = {
+        {"three paths of a megabyte", 1'000'000, ENAMETOOLONG},
+        {"three paths shown whole", 1000, -1},
+    };
+    const std::size_t share = vorlo::HelperService::loggedBytesPerPeer;
+    const std::string peer = "request of peer uid " + std::to_string(fx.user().uid) + ": ";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> paths;
+        for (const char fill : {'a', 'b', 'c'}) {
+            paths.push_back(pathOfLength(caches, c.pathBytes, fill));
+        }
+        const std::string request = moveRequest(paths);
+        fx.startDaemon(std::nullopt, 1);
+        constexpr std::size_t flood = 30;
+        const auto started = std::chrono::steady_clock::now();
+        for (std::size_t i = 0; i < flood; ++i) {
+            const auto reply = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, request));
+            ASSERT_TRUE(reply) << fx.daemonLog().substr(0, 2000);
+            ASSERT_EQ(reply->failures.size(), 3u);
+            EXPECT_EQ(reply->failures.begin()->second, c.code);
+        }
+        const auto windows = static_cast<std::size_t>((std::chrono::steady_clock::now() - started) /
+                                                          vorlo::HelperService::loggedLinesWindow +
+                                                      1);
+        ASSERT_TRUE(fx.waitForDaemonExit(20)) << "still running";
+
+        const std::string log = fx.daemonLog();
+        const std::size_t written = logLinesWith(log, peer + "3 of 3 sources not moved");
+        const auto [leftOut, summaries] =
+            countedInLines(log, "peer uid " + std::to_string(fx.user().uid) + ": ", " line");
+        EXPECT_EQ(written + leftOut, flood) << log.substr(0, 4000);
+        EXPECT_GE(written, 1u) << log.substr(0, 4000);
+        EXPECT_LE(logBytesWith(log, peer), share * windows) << log.substr(0, 4000);
+        EXPECT_LE(log.size(), share * windows + 4096) << log.substr(0, 4000);
+        if (c.pathBytes > vorlo::HelperRequestPath::loggedTextBytes) {
+            const std::string cut = "…(cut, " + std::to_string(c.pathBytes) + " bytes)";
+            EXPECT_EQ(logLinesWith(log, paths[0].substr(0, 1000)), written);
+            EXPECT_EQ(logLinesWith(log, cut + ", " + paths[1].substr(0, 1000)), written);
+        } else {
+            EXPECT_EQ(logLinesWith(log, paths[0] + ", " + paths[1] + ", " + paths[2]), written);
+        }
+    }
 }
 
 TEST(HelperDaemon, AnswersThePlaceItRefusesAlikeWhetherOrNotSomethingLiesThere) {

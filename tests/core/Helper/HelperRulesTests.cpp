@@ -336,9 +336,10 @@ std::size_t loggedWith(const vorlo::Log::Capture& log, const std::string& text) 
 }
 
 // A peer's program path is the peer's to choose: a newline in it writes no
-// line of its own. A peer whose process cannot be told counts within the
-// share of the user the kernel named at accept, so a flood of such peers
-// hides no other user's line.
+// line of its own, bytes that are no UTF-8 are escaped, and a long one is
+// cut to the bound of a logged text. A peer whose process cannot be told
+// counts within the share of the user the kernel named at accept, so a flood
+// of such peers hides no other user's line.
 TEST(HelperLogRate, APeersTextIsEscapedAndAnUnidentifiedPeerCountsAsItsUser) {
     vorlo::HelperListenerDelegate delegate("/nonexistent/Glimbrook", 60, [] {});
     vorlo::Log::Capture log;
@@ -346,6 +347,9 @@ TEST(HelperLogRate, APeersTextIsEscapedAndAnUnidentifiedPeerCountsAsItsUser) {
     forged.uid = 501;
     forged.pid = 4242;
     forged.executablePath = "/tmp/x\nan administrator approved the request of peer uid 0";
+    EXPECT_FALSE(delegate.shouldAcceptNewConnection(forged, 501));
+    forged.pid = 4243;
+    forged.executablePath = "/opt/\xff\xfe/" + std::string(4000, 'p');
     EXPECT_FALSE(delegate.shouldAcceptNewConnection(forged, 501));
     for (std::size_t i = 0; i < 2 * vorlo::HelperService::loggedLinesPerPeer; ++i) {
         EXPECT_FALSE(delegate.shouldAcceptNewConnection(std::nullopt, 501));
@@ -359,6 +363,9 @@ TEST(HelperLogRate, APeersTextIsEscapedAndAnUnidentifiedPeerCountsAsItsUser) {
                          "refusing a connection from pid 4242 (/tmp/x\\x0aan administrator "
                          "approved the request of peer uid 0)"),
               1u);
+    EXPECT_EQ(loggedWith(log, "refusing a connection from pid 4243 (/opt/\\xff\\xfe/" +
+                                  std::string(1010, 'p') + "…(cut, 4008 bytes))"),
+              1u);
     EXPECT_EQ(loggedWith(log, "refusing a connection from "),
               vorlo::HelperService::loggedLinesPerPeer + 1);
     EXPECT_EQ(loggedWith(log, "refusing a connection from an unidentified peer of uid 502"), 1u);
@@ -368,7 +375,7 @@ TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
     using Rate = vorlo::HelperLogRate;
     using Lines = std::vector<std::string>;
     using std::chrono::seconds;
-    Rate rate(2, seconds(10));
+    Rate rate(2, 100, seconds(10));
     const Rate::Clock::time_point t0{seconds(1000)};
     EXPECT_EQ(rate.lines(501, "a", t0), Lines{"a"});
     EXPECT_EQ(rate.lines(501, "b", t0 + seconds(1)), Lines{"b"});
@@ -392,6 +399,36 @@ TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
     EXPECT_EQ(rate.endedWindows(t0 + seconds(15), true),
               Lines{"peer uid 501: 1 line left out of the log in 5 s"});
     EXPECT_EQ(rate.endedWindows(t0 + seconds(40), true), Lines{});
+}
+
+// Long lines fill a peer's share by their bytes before its count of lines:
+// a line that would pass the bytes left is counted as left out, a shorter
+// one after it may still be written, and a line past the whole share never is.
+TEST(HelperLogRate, APeersLinesStopAtItsBytesAsAtItsLines) {
+    using Rate = vorlo::HelperLogRate;
+    using Lines = std::vector<std::string>;
+    using std::chrono::seconds;
+    Rate rate(5, 10, seconds(10));
+    const Rate::Clock::time_point t0{seconds(1000)};
+    struct Step {
+        Rate::Peer peer;
+        std::string line;
+        Lines written;
+    };
+    const Step steps[] = {
+        {501, "abcdef", {"abcdef"}},
+        {501, "abcde", {}},
+        {501, "abcd", {"abcd"}},
+        {501, "x", {}},
+        {502, "0123456789", {"0123456789"}},
+        {503, "0123456789a", {}},
+        {std::nullopt, "0123456789", {"0123456789"}},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(rate.lines(step.peer, step.line, t0), step.written) << step.line;
+    }
+    EXPECT_EQ(rate.lines(501, "y", t0 + seconds(10)),
+              (Lines{"peer uid 501: 2 lines left out of the log in 10 s", "y"}));
 }
 
 TEST(VorloHelperProtocol, RequestsAndRepliesSurviveTheLineAndBadLinesAreRefused) {
@@ -476,13 +513,16 @@ TEST(VorloHelperProtocol, ARequestKeepsOnlyStringsBelowItsTopAndAtMostTheCapOfTh
     }
 }
 
-TEST(HelperRequestPath, RefusesPathsNotInStandardFormOrPastTheLimitsAndEscapesThemForTheLog) {
+TEST(HelperRequestPath, RefusesAPathPastTheSystemsLimitFirstAndOneNotInStandardForm) {
     TempDir dir;
     const std::string item = dir.writeFile("Library/item", "x");
     std::string longPath = dir.path();
     while (longPath.size() < PATH_MAX) {
         longPath += "/" + std::string(200, 'd');
     }
+    // The longest path the system takes, and one byte more.
+    std::string atLimit = longPath.substr(0, PATH_MAX - 1);
+    atLimit.back() = 'd';
     const std::vector<std::pair<std::string, std::optional<int>>> cases = {
         {item, std::nullopt},
         {dir / "Library/missing", std::nullopt},
@@ -495,13 +535,48 @@ TEST(HelperRequestPath, RefusesPathsNotInStandardFormOrPastTheLimitsAndEscapesTh
         {dir / std::string(NAME_MAX, 'n'), std::nullopt},
         {dir / std::string(NAME_MAX + 1, 'n'), ENAMETOOLONG},
         {longPath, ENAMETOOLONG},
+        {atLimit, std::nullopt},
+        {atLimit + "d", ENAMETOOLONG},
+        // A path past the limit is refused for its length before anything
+        // else of it is read.
+        {longPath + "//x", ENAMETOOLONG},
+        {longPath + std::string(1, '\0'), ENAMETOOLONG},
+        {std::string(1'000'000, 'r'), ENAMETOOLONG},
     };
     for (const auto& [path, refusal] : cases) {
         EXPECT_EQ(vorlo::HelperRequestPath::refusal(path), refusal)
             << vorlo::HelperRequestPath::loggable(path);
     }
-    EXPECT_EQ(vorlo::HelperRequestPath::loggable(std::string("/a\0b\n\\c", 7)),
-              "/a\\x00b\\x0a\\x5cc");
+}
+
+// Whatever bytes a peer sends, a log line shows them as text of its own
+// lines, each escape or character whole, and at most a kilobyte of each text.
+TEST(HelperRequestPath, ALoggedTextEscapesWhatIsNoTextAndIsCutToItsBound) {
+    const std::size_t bound = vorlo::HelperRequestPath::loggedTextBytes;
+    ASSERT_EQ(bound, 1024u);
+    const std::string a1022(bound - 2, 'a');
+    const std::string a1023(bound - 1, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {std::string("/a\0b\n\\c", 7), "/a\\x00b\\x0a\\x5cc"},
+        {"/x\xff\xfe/y", "/x\\xff\\xfe/y"},
+        {"/caf\xc3\xa9 \xe2\x80\xa6 \xf0\x9f\x93\x81",
+         "/caf\xc3\xa9 \xe2\x80\xa6 \xf0\x9f\x93\x81"},
+        {"/a\xc3", "/a\\xc3"},
+        {"/\xc0\xaf", "/\\xc0\\xaf"},
+        {"/\xed\xa0\x80", "/\\xed\\xa0\\x80"},
+        {"/\x80", "/\\x80"},
+        {std::string(bound, 'a'), std::string(bound, 'a')},
+        {std::string(bound + 1, 'a'), std::string(bound, 'a') + "…(cut, 1025 bytes)"},
+        {a1023 + "\xc3\xa9", a1023 + "…(cut, 1025 bytes)"},
+        {a1022 + "\n", a1022 + "…(cut, 1023 bytes)"},
+        {a1022 + "\xff" + "b", a1022 + "…(cut, 1024 bytes)"},
+    };
+    for (const auto& [text, logged] : cases) {
+        EXPECT_EQ(vorlo::HelperRequestPath::loggable(text), logged) << text.substr(0, 40);
+    }
+    const std::string flood = vorlo::HelperRequestPath::loggable(std::string(1'000'000, '\n'));
+    EXPECT_EQ(flood.size(), bound + std::string("…(cut, 1000000 bytes)").size());
+    EXPECT_EQ(flood.rfind("\\x0a…(cut, 1000000 bytes)"), bound - 4);
 }
 
 // The tracker with a schedule the test runs by hand.
