@@ -66,12 +66,6 @@ bool parse(int argc, char* argv[], Options& options) {
     return true;
 }
 
-constexpr std::size_t maxConnections = 32;
-// The app asks one request per connection, and a connection serves one; a
-// user holding more than this many at once is refused further ones, so one
-// user never locks out another.
-constexpr std::size_t maxConnectionsPerUser = 4;
-
 // A reply the peer has taken nothing of for this long holds its place
 // without using it, as a silent connection does: it may give way to another
 // user's. The app reads its reply as soon as it comes. A reply that reports
@@ -190,7 +184,9 @@ std::vector<Connection*> counted(std::list<Connection>& connections) {
 // Whether a connection from `uid` may be served now; an idle connection that
 // gives way to it is hung up.
 bool admit(std::list<Connection>& connections, uid_t uid) {
-    static const vorlo::HelperConnectionAdmission admission(maxConnections, maxConnectionsPerUser);
+    using Admission = vorlo::HelperConnectionAdmission;
+    static const Admission admission(Admission::daemonConnections,
+                                     Admission::daemonConnectionsPerUser);
     const std::vector<Connection*> open = counted(connections);
     const auto now = std::chrono::steady_clock::now();
     std::vector<vorlo::HelperConnectionAdmission::Open> described;

@@ -31,6 +31,13 @@ class HelperConnectionAdmission {
         std::optional<std::size_t> replaced;
     };
 
+    // The daemon's places: this many connections in all. The app asks one
+    // request per connection, and a connection serves one; a user holding
+    // the second number at once is refused further ones, so one user never
+    // locks out another.
+    static constexpr std::size_t daemonConnections = 32;
+    static constexpr std::size_t daemonConnectionsPerUser = 4;
+
     HelperConnectionAdmission(std::size_t maxConnections, std::size_t maxConnectionsPerUser)
         : maxConnections_(maxConnections), maxConnectionsPerUser_(maxConnectionsPerUser) {}
 

@@ -13,20 +13,29 @@ HelperPendingApprovals::Slot::~Slot() {
 HelperPendingApprovals::Slot::Slot(Slot&& other) noexcept
     : owner_(std::exchange(other.owner_, nullptr)), uid_(other.uid_) {}
 
-std::optional<HelperPendingApprovals::Slot> HelperPendingApprovals::take(uid_t uid) {
+Expected<HelperPendingApprovals::Slot, HelperPendingApprovals::Full> HelperPendingApprovals::take(
+    uid_t uid) {
     std::lock_guard guard(lock_);
-    std::size_t& count = waiting_[uid];
-    if (count >= perUser_) {
-        return std::nullopt;
+    const auto found = waiting_.find(uid);
+    if ((found == waiting_.end() ? 0 : found->second) >= perUser_) {
+        return unexpected(Full::user);
     }
-    ++count;
-    return std::optional<Slot>(std::in_place, *this, uid);
+    if (waitingInAll_ >= inAll_) {
+        return unexpected(Full::everyone);
+    }
+    ++waiting_[uid];
+    ++waitingInAll_;
+    return Slot(*this, uid);
 }
 
 void HelperPendingApprovals::release(uid_t uid) {
     std::lock_guard guard(lock_);
     const auto found = waiting_.find(uid);
-    if (found != waiting_.end() && --found->second == 0) {
+    if (found == waiting_.end()) {
+        return;
+    }
+    --waitingInAll_;
+    if (--found->second == 0) {
         waiting_.erase(found);
     }
 }

@@ -5,16 +5,18 @@
 #include <cstddef>
 #include <map>
 #include <mutex>
-#include <optional>
+
+#include "platform/Expected/Expected.hpp"
 
 namespace vorlo {
 
-// The requests of each user that wait for an administrator's approval. Such
-// a request holds its connection busy for as long as the user's agent keeps
-// its dialog open (up to the approval's deadline), so it never gives way to
-// another user's: each user may keep only a few waiting, well below its share
-// of the daemon's connections, and the rest of its connections stay free to
-// give way. Safe to use from any thread.
+// The requests that wait for an administrator's approval. Such a request
+// holds its connection busy for as long as the user's agent keeps its dialog
+// open (up to the approval's deadline), so it never gives way to another
+// user's: each user may keep only a few waiting, well below its share of the
+// daemon's connections, and all users together only so many, well below the
+// daemon's connections, so the rest stay free to give way to a user with
+// nothing waiting. Safe to use from any thread.
 class HelperPendingApprovals {
   public:
     // While it lives, one waiting approval of its user.
@@ -32,18 +34,24 @@ class HelperPendingApprovals {
         uid_t uid_;
     };
 
-    explicit HelperPendingApprovals(std::size_t perUser) : perUser_(perUser) {}
+    // Why no slot was given: the user already waits for as many approvals as
+    // it may, or all users together do.
+    enum class Full { user, everyone };
 
-    // A slot for one more approval `uid` waits for; nothing when it already
-    // waits for as many as it may.
-    std::optional<Slot> take(uid_t uid);
+    HelperPendingApprovals(std::size_t perUser, std::size_t inAll)
+        : perUser_(perUser), inAll_(inAll) {}
+
+    // A slot for one more approval `uid` waits for, or why there is none.
+    Expected<Slot, Full> take(uid_t uid);
 
   private:
     void release(uid_t uid);
 
     std::size_t perUser_;
+    std::size_t inAll_;
     std::mutex lock_;
     std::map<uid_t, std::size_t> waiting_;
+    std::size_t waitingInAll_ = 0;
 };
 
 }  // namespace vorlo

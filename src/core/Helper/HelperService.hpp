@@ -95,10 +95,11 @@ class HelperService {
                                             MoveOutcome& outcome) const;
 
     // Whether an administrator approved the request (polkit's answer on the
-    // peer process): accepted, notAdministrator or approvalUnavailable (also
-    // while an earlier request of the same user still waits for its
-    // approval). Asked for every request that would move something,
-    // administrators' too.
+    // peer process): accepted, notAdministrator, approvalPending (an earlier
+    // request of the same user still waits for its approval) or
+    // approvalUnavailable (also while as many requests as may wait do).
+    // Asked for every request that would move something, administrators'
+    // too.
     HelperMoveRefusal administratorApproval(const std::optional<std::string>& authorization) const;
 
     // The user's Trash under `homeDirectory`, when it is safe to use.

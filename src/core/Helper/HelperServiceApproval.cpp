@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include "core/Helper/HelperConnectionAdmission.hpp"
 #include "core/Helper/HelperPendingApprovals.hpp"
 #include "core/Helper/HelperService.hpp"
 #include "core/Helper/VorloHelperConstants.hpp"
@@ -18,9 +19,23 @@ constexpr double approvalDeadlineSeconds = 2100;
 
 // The app sends one move at a time, so one waiting approval per user is all
 // it needs; a user's further requests are refused until that one is answered.
+// A waiting approval never gives way, so all users' together hold at most
+// half the daemon's places: the other half still serve whoever has nothing
+// waiting, far more approvals than a machine's users ever ask for at once.
 HelperPendingApprovals& pendingApprovals() {
-    static HelperPendingApprovals pending(1);
+    static HelperPendingApprovals pending(1, HelperConnectionAdmission::daemonConnections / 2);
     return pending;
+}
+
+// Why the approval of `uid` is not asked for now, logged within its share.
+HelperMoveRefusal refusedWhileFull(HelperPendingApprovals::Full full, uid_t uid) {
+    const std::string peer = "refusing peer uid " + std::to_string(uid);
+    if (full == HelperPendingApprovals::Full::user) {
+        HelperService::logForPeer(uid, peer + ": its earlier request still waits for an approval");
+        return HelperMoveRefusal::approvalPending;
+    }
+    HelperService::logForPeer(uid, peer + ": as many requests as may wait for an approval do");
+    return HelperMoveRefusal::approvalUnavailable;
 }
 
 std::optional<uid_t> peerUID(const std::optional<HelperPeer>& peer) {
@@ -46,9 +61,7 @@ HelperMoveRefusal HelperService::administratorApproval(
     }
     const auto waiting = pendingApprovals().take(peer_->uid);
     if (!waiting) {
-        logForPeer(peer_->uid, "refusing peer uid " + std::to_string(peer_->uid) +
-                                   ": its earlier request still waits for an approval");
-        return HelperMoveRefusal::approvalUnavailable;
+        return refusedWhileFull(waiting.error(), peer_->uid);
     }
     // The action itself is installed with the daemon's registration: polkit
     // answers for an action it does not know with an error, never a yes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,11 +16,15 @@ enum class HelperMoveRefusal {
     invalidTrash = 2,
     invalidPeer = 3,
     approvalUnavailable = 4,
+    // An earlier request of the same user still waits for an administrator.
+    approvalPending = 5,
 };
 
 // The raw value's refusal; `accepted` for an unknown value.
-inline HelperMoveRefusal helperMoveRefusalFromRawValue(int raw) {
-    return raw >= 0 && raw <= 4 ? static_cast<HelperMoveRefusal>(raw) : HelperMoveRefusal::accepted;
+inline HelperMoveRefusal helperMoveRefusalFromRawValue(std::int64_t raw) {
+    return raw >= 0 && raw <= static_cast<std::int64_t>(HelperMoveRefusal::approvalPending)
+               ? static_cast<HelperMoveRefusal>(raw)
+               : HelperMoveRefusal::accepted;
 }
 
 // What the privileged helper did with a list of items.

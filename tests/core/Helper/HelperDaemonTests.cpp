@@ -1025,6 +1025,93 @@ TEST(HelperDaemon, RequestsWaitingForApprovalLeaveRoomForAnotherUser) {
     EXPECT_EQ(answered, 4) << fx.daemonLog().substr(0, 4000);
 }
 
+// The user ids polkit was asked about, one a line of the fake's record
+// ("--process PID,START,UID").
+std::vector<uid_t> askedUids(const std::string& record) {
+    std::ifstream in(record);
+    std::vector<uid_t> uids;
+    for (std::string line; std::getline(in, line);) {
+        const auto process = line.find("--process ");
+        const auto comma = line.rfind(',', line.find(' ', process + 10));
+        if (process != std::string::npos && comma != std::string::npos) {
+            uids.push_back(static_cast<uid_t>(std::stoul(line.substr(comma + 1))));
+        }
+    }
+    return uids;
+}
+
+// As many users as the daemon has places each send one move, and their
+// agents leave every approval dialog open: only half the places wait for an
+// approval, the others' moves are refused at once, and a user with nothing
+// waiting is still answered, every time. A second move of a user whose first
+// still waits is told so, apart from the daemon being busy with others'.
+TEST(HelperDaemon, AUserWithNothingWaitingIsAnsweredWhileEveryUserKeepsAnApprovalWaiting) {
+    SKIP_UNLESS_ROOT();
+    HelperDaemonFixture fx;
+    const std::string asked = fx.root() + "/asked";
+    const std::string release = fx.root() + "/release";
+    fx.fakeApproval("echo \"$@\" >> '" + asked + "'\nwhile [ ! -e '" + release + "' ] && [ -d '" +
+                    fx.root() + "' ]; do sleep 0.1; done\nexit 1");
+    const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
+    const auto users = fx.addUsersForTheDaemon(32);
+    fx.startDaemon();
+    const sockaddr_un address = fx.socketAddress();
+    const std::string request = moveRequest({app}) + "\n";
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (const auto& user : users) {
+        children.push_back(HelperDaemonFixture::startAs(user.uid, user.gid, [&] {
+            sendAll(HelperDaemonFixture::connectTo(address), request);
+            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+            const timespec hold{60, 0};
+            ::nanosleep(&hold, nullptr);
+        }));
+    }
+    ::close(ready[1]);
+    for (std::size_t i = 0; i < users.size(); ++i) {
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    }
+    ::close(ready[0]);
+    const std::string busy = "as many requests as may wait for an approval do";
+    const auto judged = [&] { return lineCount(asked) + logLinesWith(fx.daemonLog(), busy); };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (judged() < users.size() && std::chrono::steady_clock::now() < until) {
+        const timespec step{0, 20'000'000};
+        ::nanosleep(&step, nullptr);
+    }
+
+    Protocol::Request version;
+    int answered = 0;
+    for (int attempt = 0; attempt < 15; ++attempt) {
+        answered +=
+            fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version)).reply ? 1 : 0;
+    }
+    const auto ownMove = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest({app})));
+    const std::vector<uid_t> waitingUsers = askedUids(asked);
+    std::optional<Protocol::Reply> secondMove;
+    if (!waitingUsers.empty()) {
+        const uid_t waiter = waitingUsers.front();
+        secondMove = moveReply(fx.requestAs(waiter, waiter, moveRequest({app})));
+    }
+    std::ofstream(release) << "";
+    for (const pid_t child : children) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    const std::string log = fx.daemonLog().substr(0, 4000);
+    EXPECT_EQ(waitingUsers.size(), vorlo::HelperConnectionAdmission::daemonConnections / 2) << log;
+    // Each user not waiting was turned away once, and so was the own move.
+    EXPECT_EQ(logLinesWith(fx.daemonLog(), busy), users.size() - waitingUsers.size() + 1) << log;
+    EXPECT_EQ(answered, 15) << log;
+    ASSERT_TRUE(ownMove) << log;
+    EXPECT_EQ(ownMove->refusal, static_cast<int>(vorlo::HelperMoveRefusal::approvalUnavailable));
+    ASSERT_TRUE(secondMove) << log;
+    EXPECT_EQ(secondMove->refusal, static_cast<int>(vorlo::HelperMoveRefusal::approvalPending));
+    EXPECT_TRUE(exists(app + "/Contents/Info.plist"));
+}
+
 // A figure of a process's memory from its status ("VmHWM:", the high-water
 // mark of its resident memory, or "VmRSS:", what is resident now), in bytes.
 std::int64_t memoryBytes(pid_t pid, const std::string& field) {

@@ -306,24 +306,42 @@ TEST(HelperConnectionAdmission, AUserHoldingSomeIsServedAtTheTotalInPlaceOfOneHo
 }
 
 // A request waiting for an administrator never gives way, so each user may
-// keep only one waiting: the others of that user are refused, every other
-// user still gets a place, and the place is free again once answered.
-TEST(HelperPendingApprovals, AUserKeepsOneApprovalWaitingAndOthersAreUntouched) {
-    vorlo::HelperPendingApprovals pending(1);
-    auto first = pending.take(501);
+// keep only one waiting, and all users together only a few: a user's second
+// is refused as its own, one past the total as everyone's, every other user
+// still gets a slot below the total, and a slot is free again once answered.
+TEST(HelperPendingApprovals, AUserKeepsOneApprovalWaitingAndAllUsersOnlyAFew) {
+    using Pending = vorlo::HelperPendingApprovals;
+    Pending pending(1, 2);
+    const auto slot = [&](uid_t uid) -> std::optional<Pending::Slot> {
+        auto taken = pending.take(uid);
+        if (!taken) {
+            return std::nullopt;
+        }
+        return std::move(taken).value();
+    };
+    const auto refusal = [&](uid_t uid) -> std::optional<Pending::Full> {
+        const auto taken = pending.take(uid);
+        return taken ? std::nullopt : std::optional(taken.error());
+    };
+    auto first = slot(501);
     ASSERT_TRUE(first);
-    EXPECT_FALSE(pending.take(501));
-    const auto otherUser = pending.take(502);
-    EXPECT_TRUE(otherUser);
+    EXPECT_EQ(refusal(501), Pending::Full::user);
+    const auto otherUser = slot(502);
+    ASSERT_TRUE(otherUser);
+    EXPECT_EQ(refusal(503), Pending::Full::everyone);
+    // The user's own refusal comes first, whatever the total.
+    EXPECT_EQ(refusal(501), Pending::Full::user);
     first.reset();
-    auto again = pending.take(501);
+    EXPECT_EQ(refusal(503), std::nullopt);
+    auto again = slot(501);
     ASSERT_TRUE(again);
     // A moved slot is given back once, by the slot that holds it last.
-    std::optional<vorlo::HelperPendingApprovals::Slot> moved(std::move(*again));
+    std::optional<Pending::Slot> moved(std::move(*again));
     again.reset();
-    EXPECT_FALSE(pending.take(501));
+    EXPECT_EQ(refusal(504), Pending::Full::everyone);
+    EXPECT_EQ(refusal(501), Pending::Full::user);
     moved.reset();
-    EXPECT_TRUE(pending.take(501));
+    EXPECT_EQ(refusal(501), std::nullopt);
 }
 
 // The messages logged while `log` lived that hold `text`.
