@@ -217,9 +217,7 @@ PrivilegedMoveResult PrivilegedHelperManager::mappedReply(const std::vector<std:
             result.ownershipIncomplete.push_back(path);
         }
     }
-    result.refusal = reply.refusal >= 0 && reply.refusal <= 4
-                         ? helperMoveRefusalFromRawValue(static_cast<int>(reply.refusal))
-                         : HelperMoveRefusal::accepted;
+    result.refusal = helperMoveRefusalFromRawValue(reply.refusal);
     return result;
 }
 

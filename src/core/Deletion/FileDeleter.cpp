@@ -52,6 +52,27 @@ std::string unconfirmedMoveCause() {
         "The helper stopped before it confirmed the move, and the item is still where it was");
 }
 
+// A move the helper turned down while an earlier one of the user's still
+// waits for an administrator (its dialog open, maybe on another screen).
+std::string approvalPendingCause() {
+    return Bundle::localizedString(
+        "An earlier request of yours is still waiting for an administrator's approval; answer it "
+        "first, then try again");
+}
+
+// Why the helper did not move an item it was sent: its own error, the item
+// swapped during the move, or its verdict on the whole request.
+std::string helperFailureCause(const PrivilegedMoveResult& result, std::optional<int> code,
+                               const std::optional<std::string>& leftInTrashEntry) {
+    if (leftInTrashEntry) {
+        return leftInTrashCause(*leftInTrashEntry);
+    }
+    if (result.refusal == HelperMoveRefusal::approvalPending) {
+        return approvalPendingCause();
+    }
+    return code ? PlatformError::posix(*code).localizedDescription : std::string();
+}
+
 }  // namespace
 
 FileDeleter::Effects::Effects()
@@ -649,11 +670,8 @@ void FileDeleter::foldPrivilegedResult(
                 result.helperAvailable ? reasonAfterHelperFailure(item.path, code, result.refusal)
                                        : CleanFailureReason::needsAdministrator;
             FailedDeletionItem failed = item.withReason(reason);
-            // The helper's own error replaces the one the plain move met.
-            failed.cause = code ? PlatformError::posix(*code).localizedDescription : std::string();
-            if (const auto entry = valueFor(leftInTrash, itemKey)) {
-                failed.cause = leftInTrashCause(*entry);
-            }
+            // The helper's word replaces the error the plain move met.
+            failed.cause = helperFailureCause(result, code, valueFor(leftInTrash, itemKey));
             remaining.push_back(std::move(failed));
         } else {
             remaining.push_back(item);

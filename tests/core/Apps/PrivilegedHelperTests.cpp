@@ -178,7 +178,8 @@ TEST(PrivilegedHelperManager, MapsTheReplyByRequestOrder) {
     EXPECT_TRUE(result.indeterminate.empty());
     EXPECT_TRUE(result.helperAvailable);
 
-    for (std::int64_t raw : {9, -2}) {
+    for (const std::int64_t raw :
+         {std::int64_t{9}, std::int64_t{6}, std::int64_t{-2}, std::int64_t{1} << 32}) {
         reply.refusal = raw;
         EXPECT_EQ(PrivilegedHelperManager::mappedReply({"/a"}, reply).refusal,
                   HelperMoveRefusal::accepted);
@@ -188,6 +189,11 @@ TEST(PrivilegedHelperManager, MapsTheReplyByRequestOrder) {
     const auto refused = PrivilegedHelperManager::mappedReply({"/a", "/b"}, reply);
     EXPECT_EQ(refused.refusal, HelperMoveRefusal::notAdministrator);
     EXPECT_EQ(refused.failed, (std::vector<std::string>{"/a", "/b"}));
+    // An earlier request still waits for its approval: told apart from the
+    // helper being unable to ask.
+    reply.refusal = 5;
+    EXPECT_EQ(PrivilegedHelperManager::mappedReply({"/a"}, reply).refusal,
+              HelperMoveRefusal::approvalPending);
 }
 
 TEST(PrivilegedUninstall, AsksOnlyAReadyDaemonAndTellsWhatBecameOfEachPath) {

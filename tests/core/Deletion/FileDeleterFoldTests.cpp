@@ -127,6 +127,38 @@ TEST(FoldPrivilegedResult, WithoutAHelperOrAsANonAdministratorNothingMoves) {
     }
 }
 
+// A move the helper turns down as a whole while an earlier one of the user's
+// still waits for an administrator says so on every item it was sent; any
+// other refusal of the whole leaves the plain "couldn't be removed".
+TEST(FoldPrivilegedResult, AMoveRefusedWhileAnEarlierOneWaitsForApprovalSaysSo) {
+    testing::TempDir dir;
+    const std::string a = dir.writeFile("a", 1);
+    const std::string b = dir.writeFile("b", 1);
+    const std::string waiting =
+        "An earlier request of yours is still waiting for an administrator's approval; answer it "
+        "first, then try again";
+    const std::pair<HelperMoveRefusal, std::string> cases[] = {
+        {HelperMoveRefusal::approvalPending, waiting},
+        {HelperMoveRefusal::approvalUnavailable, ""},
+        {HelperMoveRefusal::invalidTrash, ""},
+    };
+    for (const auto& [refusal, cause] : cases) {
+        SCOPED_TRACE(static_cast<int>(refusal));
+        Fold fold;
+        fold.failures = {failed(a, CleanFailureReason::needsFullDiskAccess, 1),
+                         failed(b, CleanFailureReason::unknown, 1)};
+        PrivilegedMoveResult result;
+        result.failed = {a, b};
+        result.refusal = refusal;
+        fold.run(result, {fold.failures[0].id, fold.failures[1].id});
+        ASSERT_EQ(fold.failures.size(), 2u);
+        for (const FailedDeletionItem& item : fold.failures) {
+            EXPECT_EQ(item.reason, CleanFailureReason::unknown);
+            EXPECT_EQ(item.cause, cause);
+        }
+    }
+}
+
 // The helper's answer never came: what left its place was moved; what is
 // still there was not, and its row says the helper never confirmed it rather
 // than giving a bare "couldn't be removed".
@@ -178,6 +210,7 @@ TEST(FileDeleterHelpers, ReasonAfterAHelperFailure) {
         {HelperMoveRefusal::invalidTrash, 16, CleanFailureReason::unknown},
         {HelperMoveRefusal::invalidPeer, std::nullopt, CleanFailureReason::unknown},
         {HelperMoveRefusal::approvalUnavailable, 13, CleanFailureReason::unknown},
+        {HelperMoveRefusal::approvalPending, std::nullopt, CleanFailureReason::unknown},
         {HelperMoveRefusal::accepted, std::nullopt, CleanFailureReason::unknown},
         {HelperMoveRefusal::accepted, 16, CleanFailureReason::inUse},
         {HelperMoveRefusal::accepted, 13, CleanFailureReason::unknown},
@@ -190,6 +223,8 @@ TEST(FileDeleterHelpers, ReasonAfterAHelperFailure) {
     }
     EXPECT_EQ(helperMoveRefusalFromRawValue(9), HelperMoveRefusal::accepted);
     EXPECT_EQ(helperMoveRefusalFromRawValue(1), HelperMoveRefusal::notAdministrator);
+    EXPECT_EQ(helperMoveRefusalFromRawValue(5), HelperMoveRefusal::approvalPending);
+    EXPECT_EQ(helperMoveRefusalFromRawValue(6), HelperMoveRefusal::accepted);
 }
 
 TEST(FileDeleterHelpers, PermissionCodesOnAnImmutableItemMeanSystemProtected) {
