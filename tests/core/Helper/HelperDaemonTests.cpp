@@ -963,6 +963,105 @@ std::size_t lineCount(const std::string& path) {
     return count;
 }
 
+// How many of `attempts` version requests of the fixture user were answered.
+int versionsAnswered(const HelperDaemonFixture& fx, int attempts) {
+    const std::string version = Protocol::encode(Protocol::Request{});
+    int answered = 0;
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        answered += fx.requestAs(fx.user().uid, fx.user().gid, version).reply ? 1 : 0;
+    }
+    return answered;
+}
+
+// Approvals left waiting: a fake polkit check that notes each question it is
+// asked (its arguments, "--process PID,START,UID" among them) and answers no
+// only once released, and users whose requests hold their connections open
+// meanwhile. Releases the check and ends the users when it goes.
+class WaitingApprovals {
+  public:
+    explicit WaitingApprovals(HelperDaemonFixture& fx)
+        : fx_(fx), asked_(fx.root() + "/asked"), release_(fx.root() + "/release") {
+        fx.fakeApproval("echo \"$@\" >> '" + asked_ + "'\nwhile [ ! -e '" + release_ +
+                        "' ] && [ -d '" + fx.root() + "' ]; do sleep 0.1; done\nexit 1");
+    }
+    ~WaitingApprovals() {
+        release();
+        for (const pid_t user : users_) {
+            ::kill(user, SIGKILL);
+            ::waitpid(user, nullptr, 0);
+        }
+    }
+    WaitingApprovals(const WaitingApprovals&) = delete;
+    WaitingApprovals& operator=(const WaitingApprovals&) = delete;
+
+    // Starts the daemon with `count` more users, each of which sends `line`
+    // on `connections` connections of its own and keeps them open; the
+    // users, once every line is sent (none when one could not be).
+    std::vector<HelperDaemonFixture::User> startAndHold(std::size_t count, const std::string& line,
+                                                        int connections) {
+        const auto users = fx_.addUsersForTheDaemon(count);
+        fx_.startDaemon();
+        const sockaddr_un address = fx_.socketAddress();
+        int ready[2];
+        if (::pipe(ready) != 0) {
+            return {};
+        }
+        for (const auto& user : users) {
+            users_.push_back(HelperDaemonFixture::startAs(user.uid, user.gid, [&] {
+                for (int i = 0; i < connections; ++i) {
+                    sendAll(HelperDaemonFixture::connectTo(address), line);
+                }
+                [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
+                const timespec hold{60, 0};
+                ::nanosleep(&hold, nullptr);
+            }));
+        }
+        ::close(ready[1]);
+        std::size_t sent = 0;
+        for (char byte = 0; sent < users.size() && ::read(ready[0], &byte, 1) == 1;) {
+            ++sent;
+        }
+        ::close(ready[0]);
+        return sent == users.size() ? users : std::vector<HelperDaemonFixture::User>{};
+    }
+
+    // Waits (a minute at most) until `judged` says every request was judged.
+    static void waitUntil(const std::function<bool()>& judged) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!judged() && std::chrono::steady_clock::now() < until) {
+            const timespec step{0, 20'000'000};
+            ::nanosleep(&step, nullptr);
+        }
+    }
+
+    // How many questions the check was asked, and of which users.
+    std::size_t asked() const { return lineCount(asked_); }
+    std::vector<uid_t> askedUids() const {
+        std::ifstream in(asked_);
+        std::vector<uid_t> uids;
+        for (std::string line; std::getline(in, line);) {
+            const auto process = line.find("--process ");
+            if (process == std::string::npos) {
+                continue;
+            }
+            const auto comma = line.rfind(',', line.find(' ', process + 10));
+            if (comma != std::string::npos) {
+                uids.push_back(static_cast<uid_t>(std::stoul(line.substr(comma + 1))));
+            }
+        }
+        return uids;
+    }
+
+    // Every waiting check answers no.
+    void release() const { std::ofstream(release_) << ""; }
+
+  private:
+    HelperDaemonFixture& fx_;
+    std::string asked_;
+    std::string release_;
+    std::vector<pid_t> users_;
+};
+
 // Eight users each send as many moves as one user may hold connections, and
 // their agents leave every approval dialog open: only one request a user
 // waits for its approval, the others are refused at once, and a ninth user
@@ -970,74 +1069,21 @@ std::size_t lineCount(const std::string& path) {
 TEST(HelperDaemon, RequestsWaitingForApprovalLeaveRoomForAnotherUser) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;
-    const std::string asked = fx.root() + "/asked";
-    const std::string release = fx.root() + "/release";
-    fx.fakeApproval("echo asked >> '" + asked + "'\nwhile [ ! -e '" + release + "' ] && [ -d '" +
-                    fx.root() + "' ]; do sleep 0.1; done\nexit 1");
+    WaitingApprovals approvals(fx);
     const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
-    const auto users = fx.addUsersForTheDaemon(8);
-    fx.startDaemon();
-    const sockaddr_un address = fx.socketAddress();
-    const std::string request = moveRequest({app}) + "\n";
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    std::vector<pid_t> children;
-    for (const auto& user : users) {
-        children.push_back(HelperDaemonFixture::startAs(user.uid, user.gid, [&] {
-            for (int i = 0; i < 4; ++i) {
-                sendAll(HelperDaemonFixture::connectTo(address), request);
-            }
-            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
-            const timespec hold{60, 0};
-            ::nanosleep(&hold, nullptr);
-        }));
-    }
-    ::close(ready[1]);
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    }
-    ::close(ready[0]);
+    const auto users = approvals.startAndHold(8, moveRequest({app}) + "\n", 4);
+    ASSERT_FALSE(users.empty());
     // Every request has been judged: waiting for its approval, or refused.
-    const auto judged = [&] {
-        return lineCount(asked) +
-               logLinesWith(fx.daemonLog(), "its earlier request still waits for an approval");
-    };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (judged() < 32 && std::chrono::steady_clock::now() < until) {
-        const timespec step{0, 20'000'000};
-        ::nanosleep(&step, nullptr);
-    }
+    WaitingApprovals::waitUntil([&] {
+        return approvals.asked() +
+                   logLinesWith(fx.daemonLog(),
+                                "its earlier request still waits for an approval") >=
+               32;
+    });
 
-    Protocol::Request version;
-    int answered = 0;
-    for (int attempt = 0; attempt < 4; ++attempt) {
-        answered +=
-            fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version)).reply ? 1 : 0;
-    }
-    const std::size_t waiting = lineCount(asked);
-    std::ofstream(release) << "";
-    for (const pid_t child : children) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
-    EXPECT_EQ(waiting, users.size()) << fx.daemonLog().substr(0, 4000);
+    const int answered = versionsAnswered(fx, 4);
+    EXPECT_EQ(approvals.asked(), users.size()) << fx.daemonLog().substr(0, 4000);
     EXPECT_EQ(answered, 4) << fx.daemonLog().substr(0, 4000);
-}
-
-// The user ids polkit was asked about, one a line of the fake's record
-// ("--process PID,START,UID").
-std::vector<uid_t> askedUids(const std::string& record) {
-    std::ifstream in(record);
-    std::vector<uid_t> uids;
-    for (std::string line; std::getline(in, line);) {
-        const auto process = line.find("--process ");
-        const auto comma = line.rfind(',', line.find(' ', process + 10));
-        if (process != std::string::npos && comma != std::string::npos) {
-            uids.push_back(static_cast<uid_t>(std::stoul(line.substr(comma + 1))));
-        }
-    }
-    return uids;
 }
 
 // As many users as the daemon has places each send one move, and their
@@ -1048,58 +1094,23 @@ std::vector<uid_t> askedUids(const std::string& record) {
 TEST(HelperDaemon, AUserWithNothingWaitingIsAnsweredWhileEveryUserKeepsAnApprovalWaiting) {
     SKIP_UNLESS_ROOT();
     HelperDaemonFixture fx;
-    const std::string asked = fx.root() + "/asked";
-    const std::string release = fx.root() + "/release";
-    fx.fakeApproval("echo \"$@\" >> '" + asked + "'\nwhile [ ! -e '" + release + "' ] && [ -d '" +
-                    fx.root() + "' ]; do sleep 0.1; done\nexit 1");
+    WaitingApprovals approvals(fx);
     const std::string app = fx.makeAppBundle(fx.root() + "/Applications/Example.app");
-    const auto users = fx.addUsersForTheDaemon(32);
-    fx.startDaemon();
-    const sockaddr_un address = fx.socketAddress();
-    const std::string request = moveRequest({app}) + "\n";
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    std::vector<pid_t> children;
-    for (const auto& user : users) {
-        children.push_back(HelperDaemonFixture::startAs(user.uid, user.gid, [&] {
-            sendAll(HelperDaemonFixture::connectTo(address), request);
-            [[maybe_unused]] auto written = ::write(ready[1], "R", 1);
-            const timespec hold{60, 0};
-            ::nanosleep(&hold, nullptr);
-        }));
-    }
-    ::close(ready[1]);
-    for (std::size_t i = 0; i < users.size(); ++i) {
-        char byte = 0;
-        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    }
-    ::close(ready[0]);
+    const auto users = approvals.startAndHold(32, moveRequest({app}) + "\n", 1);
+    ASSERT_FALSE(users.empty());
     const std::string busy = "as many requests as may wait for an approval do";
-    const auto judged = [&] { return lineCount(asked) + logLinesWith(fx.daemonLog(), busy); };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (judged() < users.size() && std::chrono::steady_clock::now() < until) {
-        const timespec step{0, 20'000'000};
-        ::nanosleep(&step, nullptr);
-    }
+    WaitingApprovals::waitUntil(
+        [&] { return approvals.asked() + logLinesWith(fx.daemonLog(), busy) >= users.size(); });
 
-    Protocol::Request version;
-    int answered = 0;
-    for (int attempt = 0; attempt < 15; ++attempt) {
-        answered +=
-            fx.requestAs(fx.user().uid, fx.user().gid, Protocol::encode(version)).reply ? 1 : 0;
-    }
+    const int answered = versionsAnswered(fx, 15);
     const auto ownMove = moveReply(fx.requestAs(fx.user().uid, fx.user().gid, moveRequest({app})));
-    const std::vector<uid_t> waitingUsers = askedUids(asked);
+    const std::vector<uid_t> waitingUsers = approvals.askedUids();
     std::optional<Protocol::Reply> secondMove;
     if (!waitingUsers.empty()) {
         const uid_t waiter = waitingUsers.front();
         secondMove = moveReply(fx.requestAs(waiter, waiter, moveRequest({app})));
     }
-    std::ofstream(release) << "";
-    for (const pid_t child : children) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, nullptr, 0);
-    }
+    approvals.release();
     const std::string log = fx.daemonLog().substr(0, 4000);
     EXPECT_EQ(waitingUsers.size(), vorlo::HelperConnectionAdmission::daemonConnections / 2) << log;
     // Each user not waiting was turned away once, and so was the own move.

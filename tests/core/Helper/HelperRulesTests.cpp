@@ -389,7 +389,7 @@ TEST(HelperLogRate, APeersTextIsEscapedAndAnUnidentifiedPeerCountsAsItsUser) {
     EXPECT_EQ(loggedWith(log, "refusing a connection from an unidentified peer of uid 502"), 1u);
 }
 
-TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
+TEST(HelperLogRate, APeerPastItsShareOfLinesOrBytesIsCountedAndSummedUpOnceItsWhileEnds) {
     using Rate = vorlo::HelperLogRate;
     using Lines = std::vector<std::string>;
     using std::chrono::seconds;
@@ -417,17 +417,11 @@ TEST(HelperLogRate, APeerPastItsShareIsCountedAndSummedUpOnceItsWhileEnds) {
     EXPECT_EQ(rate.endedWindows(t0 + seconds(15), true),
               Lines{"peer uid 501: 1 line left out of the log in 5 s"});
     EXPECT_EQ(rate.endedWindows(t0 + seconds(40), true), Lines{});
-}
 
-// Long lines fill a peer's share by their bytes before its count of lines:
-// a line that would pass the bytes left is counted as left out, a shorter
-// one after it may still be written, and a line past the whole share never is.
-TEST(HelperLogRate, APeersLinesStopAtItsBytesAsAtItsLines) {
-    using Rate = vorlo::HelperLogRate;
-    using Lines = std::vector<std::string>;
-    using std::chrono::seconds;
-    Rate rate(5, 10, seconds(10));
-    const Rate::Clock::time_point t0{seconds(1000)};
+    // Long lines fill a share by their bytes before its count of lines: a
+    // line that would pass the bytes left is counted as left out, a shorter
+    // one after it may still be written, a line past the whole share never is.
+    Rate bytes(5, 10, seconds(10));
     struct Step {
         Rate::Peer peer;
         std::string line;
@@ -443,9 +437,9 @@ TEST(HelperLogRate, APeersLinesStopAtItsBytesAsAtItsLines) {
         {std::nullopt, "0123456789", {"0123456789"}},
     };
     for (const Step& step : steps) {
-        EXPECT_EQ(rate.lines(step.peer, step.line, t0), step.written) << step.line;
+        EXPECT_EQ(bytes.lines(step.peer, step.line, t0), step.written) << step.line;
     }
-    EXPECT_EQ(rate.lines(501, "y", t0 + seconds(10)),
+    EXPECT_EQ(bytes.lines(501, "y", t0 + seconds(10)),
               (Lines{"peer uid 501: 2 lines left out of the log in 10 s", "y"}));
 }
 
