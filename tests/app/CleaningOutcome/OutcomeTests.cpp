@@ -14,6 +14,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
@@ -25,6 +26,7 @@
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
 #include "core/Apps/PrivilegedHelperPreferenceStore.hpp"
+#include "core/Deletion/FileDeleter.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
 #include "core/Store/DeletionCandidate.hpp"
 #include "core/Store/StoreFixture.hpp"
@@ -685,6 +687,50 @@ TEST_F(OutcomeOverlayTest, FailuresShowTheirCardsAndARetryRunsThroughTheFooter) 
     EXPECT_TRUE(eventually([&] {
         return text(QStringLiteral("outcomeTitle")) == QStringLiteral("Nothing left to clean");
     }));
+}
+
+// Items the privileged helper turned down while an earlier request of the
+// user's still waits for an administrator: each row says so, on the screen
+// and to a screen reader, instead of a bare "couldn't be removed".
+TEST_F(OutcomeOverlayTest, RowsTheHelperTurnedDownWhileAnotherRequestWaitsSaySo) {
+    const auto bus = vorlo::testing::startAccessibilityBus();
+    open("light");
+    std::vector<FailedDeletionItem> sent;
+    std::set<UUID> candidates;
+    PrivilegedMoveResult result;
+    for (const char* name : {"Zoom", "Slack"}) {
+        const std::string app = StandardFolders::home() + "/Applications/" + name + ".app";
+        sent.emplace_back(app, name, CleanFailureReason::needsAdministrator, 10,
+                          DeletionRoute::cache());
+        candidates.insert(sent.back().id);
+        result.failed.push_back(app);
+    }
+    result.refusal = HelperMoveRefusal::approvalPending;
+    std::int64_t bytes = 0;
+    std::vector<DeletedItem> deleted;
+    std::vector<std::string> warnings;
+    FileDeleter::foldPrivilegedResult(result, candidates, bytes, deleted, sent, warnings, {}, {});
+    std::vector<CleanFailureItem> failures(sent.begin(), sent.end());
+    present(DeletionSession::completed(GB, 1.2, 3, 0, std::move(failures), std::nullopt));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("failureCard")); }));
+    const QString says = QStringLiteral(
+        "This one couldn't be removed: An earlier request of yours is still waiting for an "
+        "administrator's approval; answer it first, then try again.");
+    EXPECT_EQ(text(QStringLiteral("failureExplanation_0")), says);
+    EXPECT_EQ(text(QStringLiteral("failureExplanation_1")), says);
+    if (bus) {
+        std::cout << "screen reader part skipped: " << *bus << std::endl;
+        return;
+    }
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree);
+    for (const QString& name : {QStringLiteral("Zoom"), QStringLiteral("Slack")}) {
+        const auto row = std::find_if(tree->begin(), tree->end(), [&](const auto& element) {
+            return element.name == name && element.role == QStringLiteral("list item");
+        });
+        ASSERT_NE(row, tree->end()) << name.toStdString();
+        EXPECT_EQ(row->description, says) << name.toStdString();
+    }
 }
 
 // An app an administrator installed: the panel speaks of this desktop's
