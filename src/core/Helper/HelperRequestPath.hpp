@@ -10,8 +10,9 @@
 // lies there.
 namespace vorlo::HelperRequestPath {
 
-// The longest path the system takes, its terminating NUL counted: a longer
-// request path is refused before anything else of it is read.
+// The system's limit on a path, its terminating NUL counted (so the longest
+// path it takes is one byte shorter): a request path that reaches it is
+// refused before anything else of it is read.
 inline constexpr std::size_t systemPathLimit = PATH_MAX;
 
 // The most bytes of one text a peer chose that a log line shows. A path a
@@ -21,8 +22,8 @@ inline constexpr std::size_t systemPathLimit = PATH_MAX;
 inline constexpr std::size_t loggedTextBytes = 1024;
 
 // The error number the path is refused with, or nothing when it may go on to
-// the location rules: ENAMETOOLONG for a path past systemPathLimit, then
-// EINVAL for a path that holds a NUL or is not in its standard form
+// the location rules: ENAMETOOLONG for a path that reaches systemPathLimit,
+// then EINVAL for a path that holds a NUL or is not in its standard form
 // (relative, "." or ".." segments, repeated or trailing slashes), and
 // ENAMETOOLONG for a name past NAME_MAX.
 std::optional<int> refusal(const std::string& path);
