@@ -286,7 +286,8 @@ class ConfirmationAlertWindow
 // and the focus comes back to the page's "Clean Selected", heard there and
 // never by way of the sidebar; confirmed again, each alert's other button
 // goes on, to the next alert and at last to the clean, which moves the
-// ticked folders to the Trash.
+// ticked folders to the Trash; after the clean's "Done" the focus is back on
+// the page.
 TEST_P(ConfirmationAlertWindow, OpensOnItsSafeButtonAndEscapeGivesTheFocusBack) {
     const Route& route = GetParam();
     for (const char* name : route.ticked) {
@@ -343,6 +344,17 @@ TEST_P(ConfirmationAlertWindow, OpensOnItsSafeButtonAndEscapeGivesTheFocusBack) 
             [&] { return !std::filesystem::exists(folder(name) + "/data.bin"); }, 10000))
             << name << " stayed";
     }
+    // The clean's outcome takes the focus; "Done" gives it back to the page.
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"), 20000);
+    heard.clear();
+    QTest::keyClick(window_, Qt::Key_Return);
+    QQuickItem* back = vorlo::testing::shownFocusedControl(
+        window_,
+        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("detailColumn")),
+        10000);
+    ASSERT_NE(back, nullptr) << "the focus came back to no control of the page";
+    vorlo::testing::expectHeardOnTheScreenOnly(
+        heard, QAccessible::queryAccessibleInterface(back)->text(QAccessible::Name));
 }
 
 INSTANTIATE_TEST_SUITE_P(
