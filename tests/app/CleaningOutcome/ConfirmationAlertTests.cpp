@@ -166,19 +166,16 @@ class ConfirmationAlertWindow
                                         git,
                                         std::nullopt};
         };
+        const auto project = [&](const char* name, ProjectType type, ProjectCacheArtifact only) {
+            return ProjectGroup{name, projectRoot(name), {type}, {std::move(only)}};
+        };
         rows.projects = {
-            ProjectGroup{
-                "storefront",
-                projectRoot("storefront"),
-                {ProjectType::node},
-                {artifact("node_modules", DeletableArtifactKind::nodeModules,
-                          ReinstallSafetyStatus::missingLockfile, GitWorktreeStatus::clean)}},
-            ProjectGroup{
-                "ledger-cli",
-                projectRoot("ledger-cli"),
-                {ProjectType::rust},
-                {artifact("target", DeletableArtifactKind::target,
-                          ReinstallSafetyStatus::reinstallable, GitWorktreeStatus::dirty)}},
+            project("storefront", ProjectType::node,
+                    artifact("node_modules", DeletableArtifactKind::nodeModules,
+                             ReinstallSafetyStatus::missingLockfile, GitWorktreeStatus::clean)),
+            project("ledger-cli", ProjectType::rust,
+                    artifact("target", DeletableArtifactKind::target,
+                             ReinstallSafetyStatus::reinstallable, GitWorktreeStatus::dirty)),
         };
         rows.gitStatuses[folder("Spotify")] = GitWorktreeStatus::clean;
         return rows;
