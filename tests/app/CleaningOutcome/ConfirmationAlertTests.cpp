@@ -99,7 +99,8 @@ class ConfirmationAlertWindow
         ASSERT_TRUE(shell_->load());
         window_ = shell_->mainWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window_));
-        // Active before the scans: becoming active starts one of its own.
+        // Active before the scans: the rows found before the window first
+        // becomes active are gone after it.
         window_->requestActivate();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
         settleEvents();
