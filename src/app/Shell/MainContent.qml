@@ -181,6 +181,8 @@ CoverableRegion {
         id: alerts
         windowModel: content.windowModel
         anchors.fill: parent
+        // Answered where the control it came from is gone: the page's first control.
+        fallbackFocus: detail
     }
 
     HeardResult {}

@@ -843,8 +843,8 @@ TEST_F(MainWindowTest, SheetsAndAlertsComeAndGoWithTheStoresValues) {
     EXPECT_FALSE(shown(QStringLiteral("alert_uncommittedGit")));
     // Answered, the panel keeps nothing of the alert it showed.
     EXPECT_TRUE(model().alerts().isEmpty());
-    EXPECT_EQ(text(QStringLiteral("alertTitle")), QString());
-    EXPECT_EQ(text(QStringLiteral("alertMessage")), QString());
+    EXPECT_EQ(search(window_->contentItem(), QStringLiteral("alertTitle")), nullptr);
+    EXPECT_EQ(search(window_->contentItem(), QStringLiteral("alertMessage")), nullptr);
 
     // A clean watched by no overlay ends in a receipt sheet; while it cleans
     // the working indicator shows and the layout still takes input.
