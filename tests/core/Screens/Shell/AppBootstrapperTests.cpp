@@ -61,7 +61,9 @@ class AppBootstrapperTest : public testing::StoreFixture {
             [this] { ++cleanActions; },
             WindowCloseQuitter::Host{[] { return std::vector<WindowCloseQuitter::WindowInfo>{}; },
                                      [] {}, [] { return false; }, [](std::function<void()>) {}},
-            [this] { ++sounds; }};
+            [this] { ++sounds; },
+            {},
+            journalRecovery};
     }
     bool ledgerBaselineWritten() {
         ledger->waitForPendingWrites();
@@ -80,6 +82,7 @@ class AppBootstrapperTest : public testing::StoreFixture {
     std::unique_ptr<ScheduledCleaningPreferenceStore> prefs;
     std::unique_ptr<ScheduledCleaningRegistrar> registrar;
     AppActivationCenter activation;
+    BackgroundWork journalRecovery;
     int armings = 0;
     int cleans = 0;
     int cleanActions = 0;
@@ -125,6 +128,7 @@ TEST_F(AppBootstrapperTest, TheStartRecordsACleanLeftInAJournal) {
     auto start = context();
     ASSERT_TRUE(AppBootstrapper::bootstrapOnce(start));
     actor.runUntilIdle();
+    journalRecovery.waitForAll();
     ledger->waitForPendingWrites();
 
     const auto entries = history->archive().entries;
