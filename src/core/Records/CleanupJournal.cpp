@@ -189,6 +189,9 @@ class JournalLines {
             handedOver_ = std::move(items);
         } else if (const json* item = StrictJSON::optionalMember(object, "moved")) {
             RemovedPath done = decodedItem(*item);
+            if (movedPaths_.contains(done.path)) {
+                return;  // a line repeated: the item is kept already
+            }
             std::erase_if(handedOver_, [&](const auto& held) { return held.path == done.path; });
             keep(std::move(done));
         }

@@ -52,13 +52,14 @@ class CleanupJournal {
 
     static constexpr std::chrono::milliseconds flushInterval{100};
 
-    // The most a start reads of one journal. The deleter takes any number of
-    // items, so this is the largest clean a start records: `largestClean`
-    // items, each writing a "moving" and a "moved" line that name its path, a
-    // folder it was emptied from and its name in `largestItemBytes` (paths of
-    // several hundred bytes; an ordinary item takes about 250 bytes a line).
-    // A journal past it is kept aside unread, with a line in the log: its
-    // items are in the Trash, and the file keeps what it names.
+    // The most a start reads of one journal, and so the most time and memory
+    // a damaged one can cost it. The deleter takes any number of items; this
+    // is the largest clean a start records: `largestClean` items, each with
+    // a "moving" and a "moved" line of `largestItemBytes` between them (room
+    // for a path, a folder and a name of 1 KiB together; a cache file's two
+    // lines take about 250 bytes). A journal past it is kept aside unread,
+    // with a line in the log: its items are in the Trash, and the file keeps
+    // what it names.
     static constexpr std::size_t largestClean = 100'000;
     static constexpr std::size_t largestItemBytes = 2'560;
     static constexpr std::size_t maxBytes = largestClean * largestItemBytes;
