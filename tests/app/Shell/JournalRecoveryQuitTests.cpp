@@ -59,11 +59,7 @@ TEST(JournalRecoveryQuit, TheAppEndsSoonOnSIGTERMWhileItRecordsALongJournal) {
     ASSERT_LT(size, CleanupJournal::maxBytes);
 
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
-              {QStringLiteral("-hasCompletedOnboarding"), QStringLiteral("YES")});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, environment));
     QTest::qWait(1500);
 
     const auto asked = std::chrono::steady_clock::now();

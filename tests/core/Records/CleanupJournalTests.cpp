@@ -71,6 +71,16 @@ struct RecordsFixture {
                                 CleanupTrigger::scheduled, CleanupSource::clean, true};
 
     std::string file(const std::string& relative) { return dir.writeFile("home/" + relative, "x"); }
+    // The journal of a clean killed once it moved one item; empty when none began.
+    std::string killedCleanOf(const RemovedPath& one) {
+        const auto journal = CleanupJournal::begin(journals, clean);
+        if (!journal) {
+            return {};
+        }
+        journal->note(moving({one}));
+        journal->note(moved(one));
+        return journal->path();
+    }
 
     // A start of the app: fresh stores over the files, then the recovery.
     std::vector<std::string> nextStart(const std::stop_token& stop = {}) {
@@ -361,14 +371,8 @@ TEST(CleanupJournal, ARepeatedJournalRecordsEachItemOnce) {
 TEST(CleanupJournal, AJournalPastTheBoundIsKeptAsideUnread) {
     RecordsFixture records;
     const std::string first = records.home + "/Library/Caches/one";
-    std::string path;
-    {
-        const auto journal = CleanupJournal::begin(records.journals, records.clean);
-        ASSERT_NE(journal, nullptr);
-        path = journal->path();
-        journal->note(moving({item(first, 10)}));
-        journal->note(moved(item(first, 10)));
-    }
+    const std::string path = records.killedCleanOf(item(first, 10));
+    ASSERT_FALSE(path.empty());
     const std::string text = readText(path);
     // A line feed as the last byte past a hole, as a last line would be.
     fs::resize_file(path, CleanupJournal::maxBytes);
@@ -403,14 +407,8 @@ TEST(CleanupJournal, AJournalPastTheBoundIsKeptAsideUnread) {
 TEST(CleanupJournal, ARecoveryStopsSoonAfterAStopIsAsked) {
     RecordsFixture records;
     const std::string first = records.home + "/Library/Caches/one";
-    std::string path;
-    {
-        const auto journal = CleanupJournal::begin(records.journals, records.clean);
-        ASSERT_NE(journal, nullptr);
-        path = journal->path();
-        journal->note(moving({item(first, 10)}));
-        journal->note(moved(item(first, 10)));
-    }
+    const std::string path = records.killedCleanOf(item(first, 10));
+    ASSERT_FALSE(path.empty());
     const std::string text = readText(path);
     const std::string line = text.substr(text.find('\n') + 1);
     std::string repeats;
