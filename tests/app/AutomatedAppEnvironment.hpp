@@ -45,13 +45,14 @@ inline QProcessEnvironment fixtureAppEnvironment(const TempDir& root, const QStr
     return environment;
 }
 
-// Starts the real app in `environment`, past its first-run walk, with its
-// messages on this program's standard error; false when it did not start.
-inline bool startOnboardedApp(QProcess& app, const QProcessEnvironment& environment) {
+// Starts the app at `program` in `environment`, past its first-run walk,
+// with its messages on this program's standard error; false when it did not
+// start.
+inline bool startOnboardedApp(QProcess& app, const QString& program,
+                              const QProcessEnvironment& environment) {
     app.setProcessEnvironment(environment);
     app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
-              {QStringLiteral("-hasCompletedOnboarding"), QStringLiteral("YES")});
+    app.start(program, {QStringLiteral("-hasCompletedOnboarding"), QStringLiteral("YES")});
     return app.waitForStarted();
 }
 

@@ -59,7 +59,8 @@ TEST(JournalRecoveryQuit, TheAppEndsSoonOnSIGTERMWhileItRecordsALongJournal) {
     ASSERT_LT(size, CleanupJournal::maxBytes);
 
     QProcess app;
-    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, environment));
+    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
+                                                  environment));
     QTest::qWait(1500);
 
     const auto asked = std::chrono::steady_clock::now();

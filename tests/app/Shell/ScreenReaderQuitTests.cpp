@@ -28,7 +28,8 @@ TEST(ScreenReaderQuit, TheAppFollowedByAScreenReaderEndsCleanlyOnSIGTERM) {
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
 
     QProcess app;
-    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, environment));
+    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
+                                                  environment));
 
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),
