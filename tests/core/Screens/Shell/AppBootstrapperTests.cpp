@@ -41,6 +41,7 @@ class AppBootstrapperTest : public testing::StoreFixture {
             std::make_unique<ScheduledCleaningRegistrar>(*prefs, *defaults, overrides, effects);
     }
     void TearDown() override {
+        journalRecovery.waitForAll();
         WindowCloseQuitter::stop();
         registrar.reset();
         StoreFixture::TearDown();
