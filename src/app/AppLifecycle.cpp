@@ -62,7 +62,8 @@ AppLifecycle::AppLifecycle(AppShell& shell, QObject* parent) : QObject(parent), 
                 MainActor::postIfInstalled(
                     [] { PrivilegedHelperPreferenceStore::shared().refresh(); });
             });
-        }};
+        },
+        journalRecovery_};
     if (AppBootstrapper::bootstrapOnce(context)) {
         attachRemovedAppMonitor();
         attachEntryPoints();

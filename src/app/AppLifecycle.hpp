@@ -40,6 +40,8 @@ class AppLifecycle final : public QObject {
     std::unique_ptr<RemovedAppReviewConnection> removedAppReview_;
     // Bringing the file managers' entries up to date for a new build.
     TaskScope registration_;
+    // Recording the cleans left in journals; stopped when the app ends.
+    BackgroundWork journalRecovery_;
 };
 
 }  // namespace vorlo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <filesystem>
 #include <string>
@@ -42,6 +43,17 @@ inline QProcessEnvironment fixtureAppEnvironment(const TempDir& root, const QStr
     environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(root / "runtime"));
     environment.insert("QT_QPA_PLATFORM", platform);
     return environment;
+}
+
+// Starts the app at `program` in `environment`, past its first-run walk,
+// with its messages on this program's standard error; false when it did not
+// start.
+inline bool startOnboardedApp(QProcess& app, const QString& program,
+                              const QProcessEnvironment& environment) {
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    app.start(program, {QStringLiteral("-hasCompletedOnboarding"), QStringLiteral("YES")});
+    return app.waitForStarted();
 }
 
 }  // namespace vorlo::testing

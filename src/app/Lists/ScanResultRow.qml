@@ -50,7 +50,7 @@ Item {
         return escapedMarkup(markdown).replace(/\*\*(.+?)\*\*/g, "<b>$1</b>").replace(/\*(.+?)\*/g, "<i>$1</i>")
     }
     // The text with its markup characters written as entities: a name in it
-    // is drawn as it is, never as markup (styled text and Markdown alike).
+    // is drawn as it is, never as markup.
     function escapedMarkup(text) {
         return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }
@@ -212,10 +212,11 @@ Item {
                 Text {
                     objectName: "rowExplanation"
                     width: parent.width
-                    // Rich text is never cut with an ellipsis: a one-line
-                    // explanation is drawn as styled text, its emphasis kept.
-                    text: row.usesCompactExplanation ? row.styledEmphasis(row.explanation) : row.escapedMarkup(row.explanation)
-                    textFormat: row.usesCompactExplanation ? Text.StyledText : Text.MarkdownText
+                    // Styled text after escaping, its emphasis kept: it is cut
+                    // with an ellipsis, and a link or an image written in the
+                    // explanation stays text, never fetched or followed.
+                    text: row.styledEmphasis(row.explanation)
+                    textFormat: Text.StyledText
                     font: Theme.fonts.metadata
                     color: Theme.colors.textSecondary
                     wrapMode: Text.WordWrap

@@ -6,20 +6,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Utilities/ISO8601Date.hpp"
 #include "core/Utilities/StrictJSON.hpp"
 #include "platform/FileSystem/AtomicFile.hpp"
-#include "platform/FileSystem/BoundedFile.hpp"
 #include "platform/FileSystem/BoundedJSON.hpp"
 #include "platform/FileSystem/FileExistence.hpp"
+#include "platform/Log/Log.hpp"
 
 namespace vorlo {
 
@@ -137,6 +139,134 @@ std::vector<std::string> recordRecovered(const CleanupJournal::Recovered& recove
     return failures;
 }
 
+// A journal read line by line: what it names is kept once per item however
+// often a line repeats, so what is held grows with the items, not the file.
+class JournalLines {
+  public:
+    // Takes one line; false when the first line that reads does not name a
+    // clean (nothing in the journal can then be trusted).
+    bool add(std::string_view line) {
+        const json object = BoundedJSON::parse(line).value_or(json());
+        if (!object.is_object()) {
+            return true;  // torn or damaged: what it said is lost, the rest stands
+        }
+        try {
+            take(object);
+        } catch (const json::exception&) {
+            return clean_.has_value();
+        }
+        return true;
+    }
+
+    // What the lines name; nothing when no clean was named. The items of the
+    // last hand-over that have no "moved" line count as moved when nothing
+    // is at their path any more: the app died after the move, before its line.
+    std::optional<CleanupJournal::Recovered> recovered() {
+        if (!clean_) {
+            return std::nullopt;
+        }
+        for (RemovedPath& item : handedOver_) {
+            if (!itemExists(item.path)) {
+                keep(std::move(item));
+            }
+        }
+        handedOver_.clear();
+        return CleanupJournal::Recovered{*clean_, reportOf(moved_, clean_->date)};
+    }
+
+  private:
+    void take(const json& object) {
+        if (!clean_) {
+            clean_ = decodedClean(StrictJSON::requiredMember(object, "clean"));
+        } else if (const json* moving = StrictJSON::optionalMember(object, "moving")) {
+            if (!moving->is_array()) {
+                StrictJSON::wrongType("array", *moving);
+            }
+            std::vector<RemovedPath> items;
+            for (const json& item : *moving) {
+                items.push_back(decodedItem(item));
+            }
+            handedOver_ = std::move(items);
+        } else if (const json* item = StrictJSON::optionalMember(object, "moved")) {
+            RemovedPath done = decodedItem(*item);
+            if (movedPaths_.contains(done.path)) {
+                return;  // a line repeated: the item is kept already
+            }
+            std::erase_if(handedOver_, [&](const auto& held) { return held.path == done.path; });
+            keep(std::move(done));
+        }
+    }
+
+    // An item is its original path: it moved from there once.
+    void keep(RemovedPath item) {
+        if (movedPaths_.insert(item.path).second) {
+            moved_.push_back(std::move(item));
+        }
+    }
+
+    std::optional<CleanupJournal::Clean> clean_;
+    std::vector<RemovedPath> moved_;
+    std::unordered_set<std::string> movedPaths_;
+    std::vector<RemovedPath> handedOver_;
+};
+
+enum class Streamed { read, unnamed, tooLarge, stopped, failed };
+
+// Hands `lines` the journal open as `fd`, one line at a time, reading no more
+// than the most a clean writes and ending early when a stop is asked.
+Streamed streamLines(int fd, JournalLines& lines, const std::stop_token& stop) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        return Streamed::failed;
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > CleanupJournal::maxBytes) {
+        return Streamed::tooLarge;
+    }
+    std::vector<char> buffer(1 << 20);
+    std::string pending;
+    std::size_t total = 0;
+    for (;;) {
+        if (stop.stop_requested()) {
+            return Streamed::stopped;
+        }
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            return Streamed::failed;
+        }
+        if (got == 0) {
+            return lines.add(pending) ? Streamed::read : Streamed::unnamed;
+        }
+        total += static_cast<std::size_t>(got);
+        if (total > CleanupJournal::maxBytes) {
+            return Streamed::tooLarge;  // it grew while it was read
+        }
+        pending.append(buffer.data(), static_cast<std::size_t>(got));
+        std::size_t start = 0;
+        for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
+             start = end + 1) {
+            if (!lines.add(std::string_view(pending).substr(start, end - start))) {
+                return Streamed::unnamed;
+            }
+        }
+        pending.erase(0, start);
+    }
+}
+
+// Moves a journal that is not recorded out of the way of the next start,
+// never losing it; `why` goes to the log.
+std::vector<std::string> keptAside(const std::string& path, const std::string& why) {
+    const std::string aside = AtomicFile::asideName(path);
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        return {"cannot keep aside " + path};
+    }
+    Log::system("Glimbrook: kept aside the journal of a clean, not recorded (" + why +
+                "): " + aside);
+    return {};
+}
+
 }  // namespace
 
 std::string CleanupJournal::folderBeside(const std::string& historyFile) {
@@ -242,54 +372,22 @@ void CleanupJournal::finish() {
 }
 
 std::optional<CleanupJournal::Recovered> CleanupJournal::read(std::string_view text) {
-    std::optional<Clean> clean;
-    std::vector<RemovedPath> moved;
-    std::vector<RemovedPath> handedOver;
+    JournalLines lines;
     std::size_t start = 0;
     while (start < text.size()) {
-        std::size_t end = std::min(text.find('\n', start), text.size());
-        const json object = BoundedJSON::parse(text.substr(start, end - start)).value_or(json());
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (!lines.add(text.substr(start, end - start))) {
+            return std::nullopt;
+        }
         start = end + 1;
-        if (!object.is_object()) {
-            continue;  // torn or damaged: what it said is lost, the rest stands
-        }
-        try {
-            if (!clean) {
-                clean = decodedClean(StrictJSON::requiredMember(object, "clean"));
-            } else if (const json* moving = StrictJSON::optionalMember(object, "moving")) {
-                if (!moving->is_array()) {
-                    StrictJSON::wrongType("array", *moving);
-                }
-                std::vector<RemovedPath> items;
-                for (const json& item : *moving) {
-                    items.push_back(decodedItem(item));
-                }
-                handedOver = std::move(items);
-            } else if (const json* item = StrictJSON::optionalMember(object, "moved")) {
-                RemovedPath done = decodedItem(*item);
-                std::erase_if(handedOver, [&](const auto& held) { return held.path == done.path; });
-                moved.push_back(std::move(done));
-            }
-        } catch (const json::exception&) {
-            if (!clean) {
-                return std::nullopt;
-            }
-        }
     }
-    if (!clean) {
-        return std::nullopt;
-    }
-    for (RemovedPath& item : handedOver) {
-        if (!itemExists(item.path)) {
-            moved.push_back(std::move(item));
-        }
-    }
-    return Recovered{*clean, reportOf(moved, clean->date)};
+    return lines.recovered();
 }
 
 std::vector<std::string> CleanupJournal::recover(const std::string& folder,
                                                  CleanupHistoryStore& history,
-                                                 CleanupLedgerStore& ledger) {
+                                                 CleanupLedgerStore& ledger,
+                                                 const std::stop_token& stop) {
     std::vector<std::string> failures;
     std::error_code ec;
     std::vector<fs::path> journals;
@@ -298,6 +396,9 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
     }
     std::sort(journals.begin(), journals.end());
     for (const fs::path& journal : journals) {
+        if (stop.stop_requested()) {
+            break;
+        }
         const std::string name = journal.filename().string();
         const bool making = name.starts_with(".") && name.ends_with(makingSuffix);
         if (!making && (name.starts_with(".") || journal.extension() != journalExtension)) {
@@ -316,7 +417,8 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
         if (free && making) {
             ::unlink(journal.c_str());
         } else if (free) {
-            std::vector<std::string> failed = recoverLocked(fd, journal.string(), history, ledger);
+            std::vector<std::string> failed =
+                recoverLocked(fd, journal.string(), history, ledger, stop);
             failures.insert(failures.end(), failed.begin(), failed.end());
         }
         ::close(fd);
@@ -326,20 +428,28 @@ std::vector<std::string> CleanupJournal::recover(const std::string& folder,
 
 std::vector<std::string> CleanupJournal::recoverLocked(int fd, const std::string& path,
                                                        CleanupHistoryStore& history,
-                                                       CleanupLedgerStore& ledger) {
-    // The app's own file, of any length.
-    std::optional<std::string> text = BoundedFile::readOpen(fd, SIZE_MAX);
-    if (!text) {
-        return {"cannot read " + path};
+                                                       CleanupLedgerStore& ledger,
+                                                       const std::stop_token& stop) {
+    // Damaged where it names its clean.
+    static const std::string unnamed = "it does not name its clean";
+    JournalLines lines;
+    switch (streamLines(fd, lines, stop)) {
+        case Streamed::failed:
+            return {"cannot read " + path};
+        case Streamed::stopped:
+            return {};  // stays for the next start
+        case Streamed::tooLarge:
+            // No clean writes this much: nothing in it is recorded. Its items
+            // are in the Trash, and the file keeps what it names.
+            return keptAside(path, "larger than " + std::to_string(maxBytes) + " bytes");
+        case Streamed::unnamed:
+            return keptAside(path, unnamed);
+        case Streamed::read:
+            break;
     }
-    std::optional<Recovered> recovered = read(*text);
+    const std::optional<Recovered> recovered = lines.recovered();
     if (!recovered) {
-        // Damaged where it names its clean: kept aside, never lost.
-        const std::string aside = AtomicFile::asideName(path);
-        if (::rename(path.c_str(), aside.c_str()) != 0) {
-            return {"cannot keep aside " + path};
-        }
-        return {};
+        return keptAside(path, unnamed);
     }
     std::vector<std::string> failures;
     if (!recovered->report.deletedItems.empty()) {

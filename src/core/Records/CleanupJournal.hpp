@@ -1,9 +1,11 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +52,18 @@ class CleanupJournal {
 
     static constexpr std::chrono::milliseconds flushInterval{100};
 
+    // The most a start reads of one journal, and so the most time and memory
+    // a damaged one can cost it. The deleter takes any number of items; this
+    // is the largest clean a start records: `largestClean` items, each with
+    // a "moving" and a "moved" line of `largestItemBytes` between them (room
+    // for a path, a folder and a name of 1 KiB together; a cache file's two
+    // lines take about 250 bytes). A journal past it is kept aside unread,
+    // with a line in the log: its items are in the Trash, and the file keeps
+    // what it names.
+    static constexpr std::size_t largestClean = 100'000;
+    static constexpr std::size_t largestItemBytes = 2'560;
+    static constexpr std::size_t maxBytes = largestClean * largestItemBytes;
+
     // The "cleanup_journal" folder beside the history file.
     static std::string folderBeside(const std::string& historyFile);
 
@@ -79,18 +93,23 @@ class CleanupJournal {
         DeletionReport report;
     };
     // Reads a journal's text. Lines that do not read (a torn last line) are
-    // skipped; nothing when the first line does not name a clean. The items of
+    // skipped; nothing when the first line does not name a clean. Each item
+    // counts once, by its path, however often its line repeats. The items of
     // the last hand-over that have no "moved" line count as moved when nothing
     // is at their path any more: the app died after the move, before its line.
     static std::optional<Recovered> read(std::string_view text);
 
     // Records each journal in `folder` that no running clean holds, in the
     // history (when its clean keeps one) and in the ledger, each where it has
-    // no record of that clean yet, then removes it. A journal whose records
-    // could not be written stays for the next start; one that does not name
-    // its clean is kept aside ("<name>.damaged-<time>"). Returns the failures.
+    // no record of that clean yet, then removes it. A journal is read as a
+    // stream, holding only the items it names. One whose records could not be
+    // written stays for the next start; one that does not name its clean, or
+    // is past `maxBytes`, is kept aside ("<name>.damaged-<time>"). A stop
+    // asked ends the recovery within a megabyte's reading, leaving the
+    // journal it was reading for the next start. Returns the failures.
     static std::vector<std::string> recover(const std::string& folder, CleanupHistoryStore& history,
-                                            CleanupLedgerStore& ledger);
+                                            CleanupLedgerStore& ledger,
+                                            const std::stop_token& stop = {});
 
   private:
     CleanupJournal(int fd, std::string path, Clean clean);
@@ -99,7 +118,8 @@ class CleanupJournal {
     // Records the journal at `path`, open and locked as `fd`; its failures.
     static std::vector<std::string> recoverLocked(int fd, const std::string& path,
                                                   CleanupHistoryStore& history,
-                                                  CleanupLedgerStore& ledger);
+                                                  CleanupLedgerStore& ledger,
+                                                  const std::stop_token& stop);
 
     int fd_;
     std::string path_;

@@ -1,7 +1,12 @@
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -382,6 +387,53 @@ TEST_F(DeveloperToolsWindow, RowsThatArriveDuringAScanTakeTheirFullHeight) {
         scope_.reset();
         store_.reset();
     }
+}
+
+// An explanation that holds a Markdown link and image, and markup, is drawn
+// as the text it is: its characters all shown (the line is as wide as the
+// text itself), no link under any point of it, and the image never fetched
+// from the listener it names.
+TEST_F(DeveloperToolsWindow, AnExplanationWithALinkAndAnImageIsShownAsText) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string site = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const std::string explanation = "Fetched [again](" + site + "/followed) ![a badge](" + site +
+                                    "/fetched.png) & <b>kept</b> as needed.";
+    auto rows = knownRows();
+    rows.tools.push_back(
+        tool("Bazel Cache", ".cache/bazel", SafetyLevel::safe, 20'000'000'000, explanation));
+    open(std::move(rows));
+    const auto shown = drawnRows();
+    ASSERT_FALSE(shown.empty());
+    auto* text = qobject_cast<QQuickItem*>(
+        vorlo::testing::findObject(item("row_" + shown[0]), QStringLiteral("rowExplanation")));
+    ASSERT_NE(text, nullptr);
+    QTest::qWait(500);  // time for an image to be asked for
+
+    const QFontMetricsF metrics(text->property("font").value<QFont>());
+    const qreal literal = metrics.horizontalAdvance(QString::fromStdString(explanation));
+    EXPECT_NEAR(text->implicitWidth(), literal, literal * 0.03);
+    QString link;
+    for (qreal y = 0; y < text->height() && link.isEmpty(); y += 2) {
+        for (qreal x = 0; x < text->width() && link.isEmpty(); x += 2) {
+            ASSERT_TRUE(QMetaObject::invokeMethod(text, "linkAt", Q_RETURN_ARG(QString, link),
+                                                  Q_ARG(qreal, x), Q_ARG(qreal, y)));
+        }
+    }
+    EXPECT_TRUE(link.isEmpty()) << "a link to " << link.toStdString();
+    const int asked = ::accept(listener, nullptr, nullptr);
+    EXPECT_LT(asked, 0) << "the image was fetched";
+    if (asked >= 0) {
+        ::close(asked);
+    }
+    ::close(listener);
 }
 
 // A tool's row, a project's card and the section titles line up with the

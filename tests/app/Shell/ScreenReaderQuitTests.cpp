@@ -28,11 +28,8 @@ TEST(ScreenReaderQuit, TheAppFollowedByAScreenReaderEndsCleanlyOnSIGTERM) {
     environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1"));
 
     QProcess app;
-    app.setProcessEnvironment(environment);
-    app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    app.start(QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
-              {QStringLiteral("-hasCompletedOnboarding"), QStringLiteral("YES")});
-    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(vorlo::testing::startOnboardedApp(app, QStringLiteral(GLIMBROOK_APP_EXECUTABLE),
+                                                  environment));
 
     QProcess reader;
     reader.start(QStringLiteral("/usr/bin/python3"),

@@ -4,16 +4,19 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stop_token>
 #include <thread>
 
 #include "core/Deletion/FileDeleter.hpp"
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupJournal.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
+#include "platform/Log/Log.hpp"
 #include "platform/Trash/Trash.hpp"
 #include "support/ISO8601Time.hpp"
 #include "support/TempDir.hpp"
@@ -44,6 +47,18 @@ RemovalNotice moved(RemovedPath one) {
     return {RemovalNotice::Kind::moved, {std::move(one)}};
 }
 
+// Each deleted item of a report with its size, then its moved entries.
+std::vector<std::pair<std::string, std::int64_t>> named(const DeletionReport& report) {
+    std::vector<std::pair<std::string, std::int64_t>> items;
+    for (const DeletedItem& deleted : report.deletedItems) {
+        items.emplace_back(deleted.path, deleted.sizeBytes);
+        for (const DeletedItem::Entry& entry : deleted.movedEntries) {
+            items.emplace_back(entry.path, entry.sizeBytes);
+        }
+    }
+    return items;
+}
+
 // A home with a data folder holding the history, the ledger (in UTC) and the
 // journals, as one start of the app sees them.
 struct RecordsFixture {
@@ -56,12 +71,22 @@ struct RecordsFixture {
                                 CleanupTrigger::scheduled, CleanupSource::clean, true};
 
     std::string file(const std::string& relative) { return dir.writeFile("home/" + relative, "x"); }
+    // The journal of a clean killed once it moved one item; empty when none began.
+    std::string killedCleanOf(const RemovedPath& one) {
+        const auto journal = CleanupJournal::begin(journals, clean);
+        if (!journal) {
+            return {};
+        }
+        journal->note(moving({one}));
+        journal->note(moved(one));
+        return journal->path();
+    }
 
     // A start of the app: fresh stores over the files, then the recovery.
-    std::vector<std::string> nextStart() {
+    std::vector<std::string> nextStart(const std::stop_token& stop = {}) {
         CleanupHistoryStore history(historyFile);
         CleanupLedgerStore ledger(ledgerFolder, home, CleanupLedgerStore::fixedOffsetCalendar({}));
-        return CleanupJournal::recover(journals, history, ledger);
+        return CleanupJournal::recover(journals, history, ledger, stop);
     }
     std::vector<CleanupHistoryEntry> historyEntries() {
         return CleanupHistoryStore(historyFile).archive().entries;
@@ -288,4 +313,133 @@ TEST(CleanupJournal, AKilledCleanLeavesEveryTrashedItemNamed) {
     EXPECT_TRUE(records.nextStart().empty());
     EXPECT_EQ(records.historyPaths(), trashed);
     EXPECT_EQ(records.ledgerPaths(), trashed);
+}
+
+// The journal of a clean killed midway, its lines repeated as a damaged disk
+// or another program might: each item is recorded once, with the records a
+// sound copy of the same journal gives, and what the reading holds grows with
+// the items, not with the file.
+TEST(CleanupJournal, ARepeatedJournalRecordsEachItemOnce) {
+    RecordsFixture records;
+    const std::string folder = records.home + "/Library/Logs/x";
+    std::vector<RemovedPath> items;
+    for (int i = 0; i < 40; ++i) {
+        items.push_back(item(records.home + "/Library/Caches/c" + std::to_string(i), i + 1));
+        items.push_back(item(folder + "/e" + std::to_string(i), 100, folder));
+    }
+    std::string path;
+    {
+        const auto journal = CleanupJournal::begin(records.journals, records.clean);
+        ASSERT_NE(journal, nullptr);
+        path = journal->path();
+        for (const RemovedPath& one : items) {
+            journal->note(moving({one}));
+            journal->note(moved(one));
+        }
+    }
+    const std::string sound = readText(path);
+    const std::string body = sound.substr(sound.find('\n') + 1);
+    std::string repeats;
+    for (int i = 0; i < 500; ++i) {
+        repeats += body;
+    }
+    appendText(path, repeats);  // about 8 MB
+
+    const std::optional<CleanupJournal::Recovered> expected = CleanupJournal::read(sound);
+    ASSERT_TRUE(expected.has_value());
+    const std::optional<CleanupJournal::Recovered> repeated = CleanupJournal::read(readText(path));
+    ASSERT_TRUE(repeated.has_value());
+    EXPECT_EQ(named(repeated->report), named(expected->report));
+    EXPECT_EQ(repeated->report.bytesMovedToTrash, expected->report.bytesMovedToTrash);
+
+    EXPECT_TRUE(records.nextStart().empty());
+    const std::vector<CleanupHistoryEntry> entries = records.historyEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].deletedItems.size(), items.size());
+    EXPECT_EQ(entries[0].bytesMovedToTrash, expected->report.bytesMovedToTrash);
+    const std::vector<CleanupLedgerSession> sessions = records.sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].items.size(), items.size());
+    EXPECT_EQ(sessions[0].bytesMovedToTrash, expected->report.bytesMovedToTrash);
+    EXPECT_EQ(records.journalFiles(), 0u);
+}
+
+// A journal past the most a clean writes is kept aside without being read
+// whole (here, a file that ends past the bound in a hole the size of the
+// bound), with a line in the log; nothing is recorded from it and it is
+// kept as it was.
+TEST(CleanupJournal, AJournalPastTheBoundIsKeptAsideUnread) {
+    RecordsFixture records;
+    const std::string first = records.home + "/Library/Caches/one";
+    const std::string path = records.killedCleanOf(item(first, 10));
+    ASSERT_FALSE(path.empty());
+    const std::string text = readText(path);
+    // A line feed as the last byte past a hole, as a last line would be.
+    fs::resize_file(path, CleanupJournal::maxBytes);
+    appendText(path, "\n");
+    ASSERT_EQ(fs::file_size(path), CleanupJournal::maxBytes + 1);
+
+    Log::Capture log;
+    EXPECT_TRUE(records.nextStart().empty());
+    EXPECT_TRUE(records.historyEntries().empty());
+    EXPECT_TRUE(records.sessions().empty());
+    ASSERT_EQ(records.journalFiles(), 1u);
+    const fs::path left = fs::directory_iterator(records.journals)->path();
+    EXPECT_TRUE(left.string().starts_with(path + ".damaged-")) << left;
+    EXPECT_EQ(fs::file_size(left), CleanupJournal::maxBytes + 1);
+    std::ifstream kept(left);
+    std::string head(text.size(), '\0');
+    kept.read(head.data(), static_cast<std::streamsize>(head.size()));
+    EXPECT_EQ(head, text);
+    const std::vector<Log::Entry> entries = log.entries();
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(), [&](const Log::Entry& entry) {
+        return entry.message.find(left.string()) != std::string::npos &&
+               entry.message.find("larger than") != std::string::npos;
+    }));
+    EXPECT_TRUE(records.nextStart().empty());
+    EXPECT_TRUE(records.sessions().empty());
+    EXPECT_EQ(records.journalFiles(), 1u);
+}
+
+// The app told to end while it reads a long journal: the recovery stops
+// within a short bound of the stop, records nothing and leaves the journal,
+// which the next start records whole.
+TEST(CleanupJournal, ARecoveryStopsSoonAfterAStopIsAsked) {
+    RecordsFixture records;
+    const std::string first = records.home + "/Library/Caches/one";
+    const std::string path = records.killedCleanOf(item(first, 10));
+    ASSERT_FALSE(path.empty());
+    const std::string text = readText(path);
+    const std::string line = text.substr(text.find('\n') + 1);
+    std::string repeats;
+    while (repeats.size() < 64u << 20) {
+        repeats += line;
+    }
+    appendText(path, repeats);
+
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_TRUE(records.nextStart(stop.get_token()).empty());
+    EXPECT_TRUE(records.historyEntries().empty());
+    EXPECT_EQ(records.journalFiles(), 1u);
+
+    std::stop_source later;
+    std::atomic<bool> ended = false;
+    std::jthread recovery([&] {
+        records.nextStart(later.get_token());
+        ended = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    later.request_stop();
+    const auto asked = std::chrono::steady_clock::now();
+    recovery.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(records.historyEntries().empty()) << "the whole journal was read in 50 ms";
+    EXPECT_EQ(records.journalFiles(), 1u);
+
+    EXPECT_TRUE(records.nextStart().empty());
+    EXPECT_EQ(records.historyPaths(), std::set<std::string>{first});
+    EXPECT_EQ(records.sessions().size(), 1u);
+    EXPECT_EQ(records.journalFiles(), 0u);
 }

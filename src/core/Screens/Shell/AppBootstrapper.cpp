@@ -1,6 +1,8 @@
 #include "core/Screens/Shell/AppBootstrapper.hpp"
 
 #include <cstdio>
+#include <future>
+#include <stop_token>
 
 #include "core/Records/CleanupHistoryStore.hpp"
 #include "core/Records/CleanupJournal.hpp"
@@ -58,18 +60,23 @@ bool AppBootstrapper::bootstrapOnce(Context& context) {
     context.store.startWatchingAppFolderDrives();
     WindowCloseQuitter::start(context.windowQuitter);
 
-    // A clean the app did not live to record is recorded from its journal
-    // first, so the import below finds it in both records.
-    for (const std::string& failure :
-         CleanupJournal::recover(CleanupJournal::folderBeside(context.history.filePath()),
-                                 context.history, context.ledger)) {
-        std::fprintf(stderr, "AppBootstrapper: a journal of a clean was not recorded: %s\n",
-                     failure.c_str());
-    }
-    // The import runs on the ledger's own queue; nothing waits for it.
-    context.ledger.reconcile(legacyRecord(context.history.archive().entries,
-                                          context.store.totalMovedToTrashBytes(), context.defaults,
-                                          context.appVersion, context.now()));
+    // The import runs on the ledger's own queue; the main actor does not wait.
+    std::shared_future<void> imported = context.ledger.reconcile(
+        legacyRecord(context.history.archive().entries, context.store.totalMovedToTrashBytes(),
+                     context.defaults, context.appVersion, context.now()));
+    // A clean the app did not live to record is recorded from its journal,
+    // off the main actor: a long journal neither holds the window back nor
+    // keeps the app from ending. After the import, which took the history
+    // as it was, so the clean is recorded once in each record.
+    context.journalRecovery.run(
+        [&history = context.history, &ledger = context.ledger, imported](std::stop_token stop) {
+            imported.wait();
+            for (const std::string& failure : CleanupJournal::recover(
+                     CleanupJournal::folderBeside(history.filePath()), history, ledger, stop)) {
+                std::fprintf(stderr, "AppBootstrapper: a journal of a clean was not recorded: %s\n",
+                             failure.c_str());
+            }
+        });
     if (context.reconcileHelper) {
         context.reconcileHelper();
     }

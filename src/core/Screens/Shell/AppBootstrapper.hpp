@@ -10,6 +10,7 @@
 #include "core/Records/CleanupHistoryEntry.hpp"
 #include "core/Records/CleanupLedgerStore.hpp"
 #include "core/Scheduling/WindowCloseQuitter.hpp"
+#include "core/Utilities/BackgroundWork.hpp"
 
 namespace vorlo {
 
@@ -22,8 +23,8 @@ class VorloStore;
 // The app's one-time start-up wiring of its long-lived services to the
 // store: the notification's clean action, scheduled cleaning (with its sweep
 // on every activation), the scan-finished sound, the app-folder drive watch,
-// the window-close quitter and the reconciliation of the cleanup ledger with
-// the history. Once per
+// the window-close quitter, the reconciliation of the cleanup ledger with
+// the history and the recording of cleans left in journals. Once per
 // process, and not at all in a hosted run.
 class AppBootstrapper {
   public:
@@ -46,6 +47,9 @@ class AppBootstrapper {
         // Starts the check of the privileged helper's version (off the main
         // actor), after which its preference is read again.
         std::function<void()> reconcileHelper;
+        // Where the journals of cleans the app did not live to record are
+        // recorded; the owner going away stops it.
+        BackgroundWork& journalRecovery;
     };
 
     // False in a hosted run.

@@ -41,6 +41,7 @@ class AppBootstrapperTest : public testing::StoreFixture {
             std::make_unique<ScheduledCleaningRegistrar>(*prefs, *defaults, overrides, effects);
     }
     void TearDown() override {
+        journalRecovery.waitForAll();
         WindowCloseQuitter::stop();
         registrar.reset();
         StoreFixture::TearDown();
@@ -61,7 +62,9 @@ class AppBootstrapperTest : public testing::StoreFixture {
             [this] { ++cleanActions; },
             WindowCloseQuitter::Host{[] { return std::vector<WindowCloseQuitter::WindowInfo>{}; },
                                      [] {}, [] { return false; }, [](std::function<void()>) {}},
-            [this] { ++sounds; }};
+            [this] { ++sounds; },
+            {},
+            journalRecovery};
     }
     bool ledgerBaselineWritten() {
         ledger->waitForPendingWrites();
@@ -80,6 +83,7 @@ class AppBootstrapperTest : public testing::StoreFixture {
     std::unique_ptr<ScheduledCleaningPreferenceStore> prefs;
     std::unique_ptr<ScheduledCleaningRegistrar> registrar;
     AppActivationCenter activation;
+    BackgroundWork journalRecovery;
     int armings = 0;
     int cleans = 0;
     int cleanActions = 0;
@@ -125,6 +129,7 @@ TEST_F(AppBootstrapperTest, TheStartRecordsACleanLeftInAJournal) {
     auto start = context();
     ASSERT_TRUE(AppBootstrapper::bootstrapOnce(start));
     actor.runUntilIdle();
+    journalRecovery.waitForAll();
     ledger->waitForPendingWrites();
 
     const auto entries = history->archive().entries;
