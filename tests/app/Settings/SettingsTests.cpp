@@ -501,6 +501,50 @@ TEST_F(SettingsWindow, CtrlCommaFocusesTheChosenOptionAndTheArrowsMoveTheChoice)
     expectChosen(0);
 }
 
+// A click on a choice hands it the keyboard, as in a desktop's radio group,
+// with no ring drawn for the click: after a click on "Dark", Left chooses the
+// appearance before it and leaves the Large Files size, where the keyboard
+// was, as it was; the arrow's choice shows its ring.
+TEST_F(SettingsWindow, AClickOnAChoiceHandsItTheKeyboardWithoutARing) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setInteger("filter.largeFiles.size", 100);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+    EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("segment_100"));
+    const auto heardFocus = [&] {
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto focused = vorlo::testing::focusedElement();
+        return (focused ? focused->role + ": " + focused->name +
+                              (focused->has("checked") ? " (checked)" : "")
+                        : QStringLiteral("nothing"))
+            .toStdString();
+    };
+    const auto ringShown = [&] {
+        QQuickItem* focused = window_->activeFocusItem();
+        auto* ring = focused != nullptr ? qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+                                              focused, QStringLiteral("focusRing")))
+                                        : nullptr;
+        return ring != nullptr && ring->isVisible();
+    };
+
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
+    EXPECT_EQ(defaults_->stringForKey("appearance.mode"), "dark");
+    ASSERT_NE(window_->activeFocusItem(), nullptr);
+    EXPECT_EQ(window_->activeFocusItem()->objectName(), QStringLiteral("segment_dark"));
+    EXPECT_EQ(heardFocus(), "radio button: Dark (checked)");
+    EXPECT_FALSE(ringShown()) << "a click draws a focus ring";
+
+    QTest::keyClick(window_, Qt::Key_Left);
+    EXPECT_TRUE_WITHIN(defaults_->stringForKey("appearance.mode") == "light", 3000);
+    EXPECT_EQ(defaults_->integerForKey("filter.largeFiles.size"), 100);
+    EXPECT_EQ(heardFocus(), "radio button: Light (checked)");
+    EXPECT_TRUE(ringShown()) << "the arrow's choice shows no focus ring";
+}
+
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {
     click(item(QStringLiteral("navRow_Protection")));
     EXPECT_TRUE(shown(QStringLiteral("protectionView")));
