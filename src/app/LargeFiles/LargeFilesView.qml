@@ -33,9 +33,8 @@ Rectangle {
                                          at => chipRepeater.itemAt(at).enabled)
         if (next < 0)
             return
-        const chip = chipRepeater.itemAt(next)
-        chip.forceActiveFocus(Qt.TabFocusReason)
-        selectCategory(chip.filter)
+        chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+        selectCategory(viewModel.chips[next].filter)
     }
 
     function selectCategory(filter) {

@@ -166,6 +166,35 @@ class LargeFilesWindow : public vorlo::testing::WindowTestFixture<> {
         scan({film_, copy_, report_, song_}, summary);
     }
 
+    // The known files scanned, their chips shown in the active window.
+    void showChips() {
+        open();
+        scanKnownFiles();
+        ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
+    // The chips' object names, in order.
+    QStringList chipNames() {
+        QStringList names;
+        for (const ChipValue& chip : tabModel().chips()) {
+            names << "chip_" + chip.filter;
+        }
+        return names;
+    }
+
+    // The window active, the duplicate cleanup sheet opened by the button
+    // the Duplicates chip shows.
+    void openDuplicateCleanup() {
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        click(named("chip_duplicates"));
+        ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+        vorlo::testing::waitForStillFrames(window_, 200);
+        click(named("keepOneOfEach"));
+        ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    }
+
     static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
         return QTest::qWaitFor(condition, milliseconds);
     }
@@ -774,14 +803,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         {"sizeMenu", "Size filter", [&] { return model.sizeIndex(); }},
         {"ageMenu", "Last used filter", [&] { return model.ageIndex(); }}};
     // What a screen reader finds focused: "role: name", checked or not.
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name +
-                              (focused->has("checked") ? " (checked)" : "")
-                        : QStringLiteral("nothing"))
-            .toStdString();
-    };
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
     for (const List& list : lists) {
         SCOPED_TRACE(list.name.toStdString());
         const QStringList options = named(list.name)->property("options").toStringList();
@@ -1080,24 +1102,11 @@ TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeep
 // A click on a chip hands it the keyboard, with no ring drawn for the click:
 // Left then chooses the chip before it, its ring shown.
 TEST_F(LargeFilesWindow, AClickOnAChipHandsItTheKeyboardWithoutARing) {
-    open();
-    scanKnownFiles();
-    ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QStringList chips;
-    for (const ChipValue& chip : tabModel().chips()) {
-        chips << "chip_" + chip.filter;
-    }
+    ASSERT_NO_FATAL_FAILURE(showChips());
+    const QStringList chips = chipNames();
     const int clicked = static_cast<int>(chips.indexOf(QStringLiteral("chip_video")));
     ASSERT_GT(clicked, 0) << "the test needs a chip before the one it clicks";
-    const auto ringShown = [&] {
-        QQuickItem* focused = window_->activeFocusItem();
-        auto* ring = focused != nullptr ? qobject_cast<QQuickItem*>(vorlo::testing::findObject(
-                                              focused, QStringLiteral("focusRing")))
-                                        : nullptr;
-        return ring != nullptr && ring->isVisible();
-    };
+    const auto ringShown = [&] { return vorlo::testing::focusRingShown(window_); };
     click(named(chips[clicked]));
     EXPECT_TRUE(eventually([&] { return named(chips[clicked])->property("selected").toBool(); }));
     QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
@@ -1115,15 +1124,8 @@ TEST_F(LargeFilesWindow, AClickOnAChipHandsItTheKeyboardWithoutARing) {
 // second some 12 ms after the first) takes its step too, and the keyboard
 // ends on the chip chosen last.
 TEST_F(LargeFilesWindow, AnArrowThatComesAsTheChipsTakeTheLastChoiceIsTaken) {
-    open();
-    scanKnownFiles();
-    ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QStringList chips;
-    for (const ChipValue& chip : tabModel().chips()) {
-        chips << "chip_" + chip.filter;
-    }
+    ASSERT_NO_FATAL_FAILURE(showChips());
+    const QStringList chips = chipNames();
     ASSERT_GE(chips.size(), 3) << "the test takes two steps on from the first chip";
     const auto selectedChip = [&] {
         for (const ChipValue& chip : tabModel().chips()) {
@@ -1664,13 +1666,7 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
 TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFileAndFolder) {
     open();
     scanKnownFiles();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    click(named("chip_duplicates"));
-    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
-    vorlo::testing::waitForStillFrames(window_, 200);
-    click(named("keepOneOfEach"));
-    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    ASSERT_NO_FATAL_FAILURE(openDuplicateCleanup());
     const auto& set = store().pendingDuplicateCleanup()->sets.front();
     const LargeFile& other = set.suggestedKeeperID == film_.id ? copy_ : film_;
     const QString otherRow = "copy_" + QString::fromStdString(other.id);
@@ -1697,13 +1693,7 @@ TEST_F(LargeFilesWindow, TheArrowsKeepTheNextCopyOfASetAndTheKeyboardGoesWithIt)
     }
     open();
     scanKnownFiles();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    click(named("chip_duplicates"));
-    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
-    vorlo::testing::waitForStillFrames(window_, 200);
-    click(named("keepOneOfEach"));
-    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    ASSERT_NO_FATAL_FAILURE(openDuplicateCleanup());
     const auto& set = store().pendingDuplicateCleanup()->sets.front();
     ASSERT_EQ(set.copies.size(), 2u) << "the test goes round a set of two";
     const QString keptFirst = QString::fromStdString(set.suggestedKeeperID);

@@ -113,6 +113,13 @@ class SettingsWindow : public vorlo::testing::WindowTestFixture<> {
             }
         }
     }
+    // Ctrl+, in the active window opens Settings.
+    void openByKeyboard() {
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+        EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    }
     void chooseSegment(const QString& key, const QString& value) {
         click(item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key)));
     }
@@ -455,10 +462,7 @@ TEST_F(SettingsWindow, CtrlCommaFocusesTheChosenOptionAndTheArrowsMoveTheChoice)
         GTEST_SKIP() << *why;
     }
     defaults_->setInteger("filter.largeFiles.size", 100);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    ASSERT_NO_FATAL_FAILURE(openByKeyboard());
     const QVariantList options =
         item(QStringLiteral("picker_filter.largeFiles.size"))->property("options").toList();
     QStringList values, labels;
@@ -510,26 +514,10 @@ TEST_F(SettingsWindow, AClickOnAChoiceHandsItTheKeyboardWithoutARing) {
         GTEST_SKIP() << *why;
     }
     defaults_->setInteger("filter.largeFiles.size", 100);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    ASSERT_NO_FATAL_FAILURE(openByKeyboard());
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("segment_100"));
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name +
-                              (focused->has("checked") ? " (checked)" : "")
-                        : QStringLiteral("nothing"))
-            .toStdString();
-    };
-    const auto ringShown = [&] {
-        QQuickItem* focused = window_->activeFocusItem();
-        auto* ring = focused != nullptr ? qobject_cast<QQuickItem*>(vorlo::testing::findObject(
-                                              focused, QStringLiteral("focusRing")))
-                                        : nullptr;
-        return ring != nullptr && ring->isVisible();
-    };
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
+    const auto ringShown = [&] { return vorlo::testing::focusRingShown(window_); };
 
     chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
     EXPECT_EQ(defaults_->stringForKey("appearance.mode"), "dark");

@@ -457,14 +457,7 @@ TEST_F(UninstallerWindow, TheSortListOpensOnTheOrderInForceByClickAndByKeyboard)
     const QString title = chosen->toMap().value("title").toString();
     EXPECT_EQ(title, QStringLiteral("Name (A to Z)"));
     EXPECT_TRUE(options.front().toMap().value("enabled").toBool());
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name +
-                              (focused->has("checked") ? " (checked)" : "")
-                        : QStringLiteral("nothing"))
-            .toStdString();
-    };
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
     const std::vector<std::pair<const char*, std::function<void()>>> openings{
         {"click",
          [&] {
