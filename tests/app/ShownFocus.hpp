@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTest>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/AccessibleTree.hpp"
@@ -65,6 +66,27 @@ inline std::optional<SpokenElement> focusedElement() {
         }
     }
     return focused;
+}
+
+// What a screen reader finds focused once the window has come to rest:
+// "role: name", with " (checked)" when it is checked; "nothing" when no
+// element holds the focus.
+inline std::string heardFocus(QQuickWindow* window) {
+    waitForStillFrames(window, 200);
+    const std::optional<SpokenElement> focused = focusedElement();
+    return (focused ? focused->role + ": " + focused->name +
+                          (focused->has("checked") ? " (checked)" : "")
+                    : QStringLiteral("nothing"))
+        .toStdString();
+}
+
+// Whether the control the keyboard is on shows its focus ring.
+inline bool focusRingShown(QQuickWindow* window) {
+    QQuickItem* focused = window->activeFocusItem();
+    auto* ring = focused != nullptr
+                     ? qobject_cast<QQuickItem*>(findObject(focused, QStringLiteral("focusRing")))
+                     : nullptr;
+    return ring != nullptr && ring->isVisible();
 }
 
 }  // namespace vorlo::testing

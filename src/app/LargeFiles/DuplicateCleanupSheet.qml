@@ -4,7 +4,10 @@ import QtQuick.Controls
 import Glimbrook
 
 // Keeping one copy of each duplicate set: every set with its copies, the
-// copy kept marked; a click (or Space on a focused copy) keeps that one.
+// copy kept marked; a click (or Space on a focused copy) keeps that one. The
+// copies of a set are a desktop's radio group: a click hands the keyboard to
+// the copy, and the arrows keep the copy before or after the focused one,
+// round from one end to the other, the keyboard with them.
 LargeFileSheetFrame {
     id: sheet
     objectName: "duplicateCleanupSheet"
@@ -66,11 +69,22 @@ LargeFileSheetFrame {
                         }
                     }
                     Repeater {
+                        id: copyRepeater
                         model: setCard.modelData.copies
+                        // Keeps the copy `by` places on from the one at `index`.
+                        function step(index, by) {
+                            const next = ChoiceSteps.stepped(copyRepeater.count, index, by, at => true)
+                            if (next < 0)
+                                return
+                            copyRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
+                            sheet.keepChosen(setCard.modelData.id, setCard.modelData.copies[next].id)
+                        }
                         delegate: Item {
                             id: copyRow
                             required property var modelData
                             required property int index
+                            // How it took the keyboard, for the copy made anew in its place.
+                            readonly property alias focusReason: copyPress.focusReason
                             objectName: "copy_" + modelData.id
                             width: setColumn.width
                             height: 40
@@ -80,6 +94,13 @@ LargeFileSheetFrame {
                             Accessible.description: modelData.keeper ? "Keeping" : "Moving to Trash"
                             Accessible.checked: modelData.keeper
                             Keys.onSpacePressed: sheet.keepChosen(setCard.modelData.id, modelData.id)
+                            Keys.onPressed: (event) => {
+                                const by = ChoiceSteps.arrowStep(event.key)
+                                if (by !== 0) {
+                                    copyRepeater.step(index, by)
+                                    event.accepted = true
+                                }
+                            }
                             Accessible.onToggleAction: sheet.keepChosen(setCard.modelData.id, modelData.id)
                             Accessible.onPressAction: sheet.keepChosen(setCard.modelData.id, modelData.id)
                             Rectangle {
@@ -122,11 +143,11 @@ LargeFileSheetFrame {
                                     color: copyRow.modelData.keeper ? Theme.colors.statusSafeText : Theme.colors.statusDangerText
                                 }
                             }
-                            MouseArea {
-                                anchors.fill: parent
+                            ChoicePress {
+                                id: copyPress
                                 onClicked: sheet.keepChosen(setCard.modelData.id, copyRow.modelData.id)
                             }
-                            FocusRing { shown: copyRow.activeFocus; parentRadius: 5; anchors.margins: 1; z: 10 }
+                            FocusRing { shown: copyPress.ringShown; parentRadius: 5; anchors.margins: 1; z: 10 }
                         }
                     }
                 }

@@ -20,6 +20,8 @@ Rectangle {
     // While a category change lands, rows come, go and move over 0.15 s
     // ease-in-out instead of the list's own pace (not with Reduce Motion).
     property bool categoryChanging: false
+    // What a chip reads while its value is gone (it goes next).
+    property chipValue blankChip
 
     color: Theme.colors.fileCleanupSurface
 
@@ -32,22 +34,13 @@ Rectangle {
         if (next < 0)
             return
         chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
-        selectCategory(viewModel.chips[next].filter, true)
+        selectCategory(viewModel.chips[next].filter)
     }
 
-    function selectCategory(filter, fromFocusedChip) {
-        chipRefocus.chosen(filter, fromFocusedChip)
+    function selectCategory(filter) {
         categoryChanging = !reduceMotion
         categoryChangeEnd.restart()
         viewModel.selectCategory(filter)
-    }
-
-    // The chips are made anew on each change of their values: the one chosen
-    // from the keyboard takes the focus back in its new form.
-    ChipRefocus {
-        id: chipRefocus
-        row: chipRow
-        repeater: chipRepeater
     }
 
     Timer {
@@ -136,14 +129,19 @@ Rectangle {
                     id: chipLayout
                     y: 2
                     spacing: 4
+                    // One chip per value, made once: new values (a choice, new
+                    // counts) update them in place, so the chip that has the
+                    // keyboard keeps it and every arrow lands on a chip.
                     Repeater {
                         id: chipRepeater
-                        model: tab.viewModel.chips
-                        onItemAdded: chipRefocus.chipsRemade()
+                        model: tab.viewModel.chips.length
                         delegate: FilterChip {
                             id: chip
-                            required property chipValue modelData
                             required property int index
+                            // The chips' values change before their number follows: a
+                            // chip past their end reads as blank until it goes.
+                            readonly property chipValue modelData: index < tab.viewModel.chips.length
+                                                                   ? tab.viewModel.chips[index] : tab.blankChip
                             readonly property string filter: modelData.filter
                             objectName: "chip_" + modelData.filter
                             style: "tab"
@@ -165,19 +163,23 @@ Rectangle {
                             Accessible.name: modelData.accessibleName
                             Accessible.checkable: true
                             Accessible.checked: modelData.selected
-                            Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter, chip.activeFocus)
-                            Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter, chip.activeFocus)
-                            Keys.onSpacePressed: tab.selectCategory(modelData.filter, true)
-                            Keys.onReturnPressed: tab.selectCategory(modelData.filter, true)
-                            Keys.onLeftPressed: tab.stepChip(index, -1)
-                            Keys.onUpPressed: tab.stepChip(index, -1)
-                            Keys.onRightPressed: tab.stepChip(index, 1)
-                            Keys.onDownPressed: tab.stepChip(index, 1)
-                            FocusRing { shown: chip.activeFocus; parentRadius: parent.height / 2; z: 10 }
-                            MouseArea {
-                                anchors.fill: parent
+                            readonly property alias focusReason: chipPress.focusReason
+                            Accessible.onPressAction: if (chip.enabled) tab.selectCategory(modelData.filter)
+                            Accessible.onToggleAction: if (chip.enabled) tab.selectCategory(modelData.filter)
+                            Keys.onSpacePressed: tab.selectCategory(modelData.filter)
+                            Keys.onReturnPressed: tab.selectCategory(modelData.filter)
+                            Keys.onPressed: (event) => {
+                                const by = ChoiceSteps.arrowStep(event.key)
+                                if (by !== 0) {
+                                    tab.stepChip(index, by)
+                                    event.accepted = true
+                                }
+                            }
+                            FocusRing { shown: chipPress.ringShown; parentRadius: parent.height / 2; z: 10 }
+                            ChoicePress {
+                                id: chipPress
                                 enabled: chip.enabled
-                                onClicked: tab.selectCategory(chip.modelData.filter, chip.activeFocus)
+                                onClicked: tab.selectCategory(chip.modelData.filter)
                             }
                         }
                     }

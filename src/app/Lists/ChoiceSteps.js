@@ -13,3 +13,18 @@ function stepped(count, index, step, canChoose) {
     }
     return -1
 }
+
+// The step an arrow key asks of a group of choices, as in a desktop's radio
+// group: back for Left and Up, on for Right and Down; 0 for any other key.
+function arrowStep(key) {
+    switch (key) {
+    case Qt.Key_Left:
+    case Qt.Key_Up:
+        return -1
+    case Qt.Key_Right:
+    case Qt.Key_Down:
+        return 1
+    default:
+        return 0
+    }
+}

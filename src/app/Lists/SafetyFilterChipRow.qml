@@ -7,17 +7,19 @@ import Glimbrook
 // rows are dimmed but stay clickable. Alt+Ctrl+1…3 choose them. A screen
 // reader hears the row as a group of radio buttons, the chosen chip checked;
 // as in a desktop's radio group, Tab reaches the chosen chip and the arrows
-// choose the one before or after it, round from one end to the other.
-// The chips are made anew whenever their values change: the chip that was
-// chosen from the keyboard takes the focus back in its new form.
+// choose the one before or after it, round from one end to the other; a
+// click on a chip hands it the keyboard. The chips are made anew whenever
+// their values change: the chip that had the keyboard as it was chosen
+// takes the focus back in its new form.
 Flickable {
     id: chipRow
     property list<chipValue> chips
     property bool reduceMotion: false
     signal chosen(string filter)
 
-    function choose(filter, fromFocusedChip) {
-        refocus.chosen(filter, fromFocusedChip)
+    // `reason`: the Qt.FocusReason the chip had the keyboard by, or -1.
+    function choose(filter, reason) {
+        refocus.chosen(filter, reason)
         chipRow.chosen(filter)
     }
     function step(from, by) {
@@ -25,7 +27,7 @@ Flickable {
         if (next < 0)
             return
         chipRepeater.itemAt(next).forceActiveFocus(Qt.TabFocusReason)
-        choose(chipRow.chips[next].filter, true)
+        choose(chipRow.chips[next].filter, Qt.TabFocusReason)
     }
     ChipRefocus {
         id: refocus
@@ -71,28 +73,31 @@ Flickable {
                 Accessible.name: modelData.accessibleName
                 Accessible.checkable: true
                 Accessible.checked: modelData.selected
-                Accessible.onPressAction: chipRow.choose(modelData.filter, chip.activeFocus)
-                Accessible.onToggleAction: chipRow.choose(modelData.filter, chip.activeFocus)
+                readonly property alias focusReason: chipMouse.focusReason
+                Accessible.onPressAction: chipRow.choose(modelData.filter, chip.focusReason)
+                Accessible.onToggleAction: chipRow.choose(modelData.filter, chip.focusReason)
                 activeFocusOnTab: modelData.selected || activeFocus
-                Keys.onSpacePressed: chipRow.choose(modelData.filter, true)
-                Keys.onReturnPressed: chipRow.choose(modelData.filter, true)
-                Keys.onLeftPressed: chipRow.step(index, -1)
-                Keys.onUpPressed: chipRow.step(index, -1)
-                Keys.onRightPressed: chipRow.step(index, 1)
-                Keys.onDownPressed: chipRow.step(index, 1)
-                FocusRing { shown: parent.activeFocus; parentRadius: parent.radius }
+                Keys.onSpacePressed: chipRow.choose(modelData.filter, chip.focusReason)
+                Keys.onReturnPressed: chipRow.choose(modelData.filter, chip.focusReason)
+                Keys.onPressed: (event) => {
+                    const by = ChoiceSteps.arrowStep(event.key)
+                    if (by !== 0) {
+                        chipRow.step(index, by)
+                        event.accepted = true
+                    }
+                }
+                FocusRing { shown: chipMouse.ringShown; parentRadius: parent.radius }
                 ToolTip.visible: chipMouse.containsMouse
                 ToolTip.text: modelData.tooltip
                 ToolTip.delay: 600
-                MouseArea {
+                ChoicePress {
                     id: chipMouse
-                    anchors.fill: parent
                     hoverEnabled: true
-                    onClicked: chipRow.choose(chip.modelData.filter, chip.activeFocus)
+                    onClicked: chipRow.choose(chip.modelData.filter, chip.focusReason)
                 }
                 Shortcut {
                     sequence: "Ctrl+Alt+" + chip.modelData.shortcut
-                    onActivated: chipRow.choose(chip.modelData.filter, chip.activeFocus)
+                    onActivated: chipRow.choose(chip.modelData.filter, chip.focusReason)
                 }
             }
         }

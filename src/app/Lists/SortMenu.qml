@@ -2,22 +2,19 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Glimbrook
 
-// The sort drop-down: a chip showing the current order's short name. Space
-// or Return opens it from the keyboard; options marked not enabled are shown
-// but cannot be chosen.
+// The sort drop-down: a chip showing the current order's short name. A click,
+// Space or Return opens it, with the keyboard on the order in force; options
+// marked not enabled are shown but cannot be chosen.
 Item {
     id: sortMenu
     property var options: []
     property string current: ""
     property string currentLabel: ""
+    // Where the order in force stands among the options (-1 when none is).
+    readonly property int currentIndex: options.findIndex(option => option.raw === current)
     // The full title of the order in force (the chip shows its short name).
-    readonly property string currentTitle: {
-        for (const option of options) {
-            if (option.raw === current)
-                return option.title
-        }
-        return currentLabel
-    }
+    readonly property string currentTitle: currentIndex >= 0 ? options[currentIndex].title
+                                                             : currentLabel
     // What screen readers call the chip: "Sort by " and the order in force.
     property string accessibleName: qsTr("Sort by ") + currentTitle
     property string accessibleValue: ""
@@ -51,6 +48,7 @@ Item {
     ThemedMenu {
         id: menu
         title: sortMenu.accessibleName
+        openingIndex: sortMenu.currentIndex
         // As wide as its longest entry, so no title is cut off.
         width: {
             let widest = 0
@@ -62,12 +60,16 @@ Item {
             }
             return Math.max(implicitWidth, widest + leftPadding + rightPadding)
         }
+        // One item per option, made once: new options (each refresh of the
+        // screen hands over new ones) update them in place, so an open menu
+        // keeps its items and the keyboard stays on the one it is on.
         Repeater {
-            model: sortMenu.options
+            model: sortMenu.options.length
             delegate: ThemedMenuItem {
                 id: option
-                required property var modelData
-                text: modelData.title
+                required property int index
+                readonly property var modelData: sortMenu.options[index] || ({})
+                text: modelData.title || ""
                 checkable: true
                 enabled: modelData.enabled !== false
                 checked: modelData.raw === sortMenu.current

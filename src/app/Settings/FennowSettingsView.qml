@@ -77,13 +77,17 @@ Item {
                 objectName: "preferencesCard"
                 title: qsTr("Preferences")
                 symbol: "slider.horizontal.3"
+                // One row per setting, made once: a choice (which hands the
+                // view new settings) updates them in place, so the segment a
+                // click or an arrow chose keeps the keyboard.
                 Repeater {
-                    model: view.viewModel.preferenceSettings
+                    model: view.viewModel.preferenceSettings.length
                     delegate: ChoiceSettingRow {
-                        required property var modelData
-                        visible: modelData.shown
+                        required property int index
+                        readonly property var modelData: view.viewModel.preferenceSettings[index] || ({})
+                        visible: modelData.shown === true
                         setting: modelData
-                        onChosen: (index) => view.viewModel.choose(modelData.key, index)
+                        onChosen: (choice) => view.viewModel.choose(modelData.key, choice)
                     }
                 }
                 Repeater {

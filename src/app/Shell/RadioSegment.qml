@@ -5,15 +5,18 @@ import Glimbrook
 // is the chosen one, so a screen reader says which is set and, when Space
 // chooses another, the new choice. A plain item, not a control: a button's
 // own checked state would be handed to the reader in place of this one.
-// Space, Return, a click and a screen reader's press or toggle all choose it;
-// the arrows ask for the choice before or after it, as in a desktop's radio
-// group; the choice itself stays with the row's owner.
+// Space, Return, a click and a screen reader's press or toggle all choose it
+// (a click also hands it the keyboard); the arrows ask for the choice before
+// or after it, as in a desktop's radio group; the choice itself stays with
+// the row's owner.
 Item {
     id: segment
     property bool on: false
     property string label
     property real ringRadius: 0
     readonly property alias hovered: area.containsMouse
+    // How it took the keyboard, for whatever hands the keyboard to its successor.
+    readonly property alias focusReason: area.focusReason
     signal chosen()
     // Left or Up (-1), Right or Down (1).
     signal stepped(int step)
@@ -28,19 +31,21 @@ Item {
     Keys.onSpacePressed: segment.chosen()
     Keys.onReturnPressed: segment.chosen()
     Keys.onEnterPressed: segment.chosen()
-    Keys.onLeftPressed: segment.stepped(-1)
-    Keys.onUpPressed: segment.stepped(-1)
-    Keys.onRightPressed: segment.stepped(1)
-    Keys.onDownPressed: segment.stepped(1)
+    Keys.onPressed: (event) => {
+        const by = ChoiceSteps.arrowStep(event.key)
+        if (by !== 0) {
+            segment.stepped(by)
+            event.accepted = true
+        }
+    }
 
     FocusRing {
-        shown: segment.activeFocus
+        shown: area.ringShown
         parentRadius: segment.ringRadius
         z: 10
     }
-    MouseArea {
+    ChoicePress {
         id: area
-        anchors.fill: parent
         enabled: segment.enabled
         hoverEnabled: true
         onClicked: segment.chosen()

@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QHostAddress>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -163,6 +164,35 @@ class LargeFilesWindow : public vorlo::testing::WindowTestFixture<> {
         summary.unreadableRoots.push_back(
             {StandardFolders::home() + "/Music", "Permission denied."});
         scan({film_, copy_, report_, song_}, summary);
+    }
+
+    // The known files scanned, their chips shown in the active window.
+    void showChips() {
+        open();
+        scanKnownFiles();
+        ASSERT_TRUE(eventually([&] { return shown("chip_video"); }));
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    }
+    // The chips' object names, in order.
+    QStringList chipNames() {
+        QStringList names;
+        for (const ChipValue& chip : tabModel().chips()) {
+            names << "chip_" + chip.filter;
+        }
+        return names;
+    }
+
+    // The window active, the duplicate cleanup sheet opened by the button
+    // the Duplicates chip shows.
+    void openDuplicateCleanup() {
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        click(named("chip_duplicates"));
+        ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
+        vorlo::testing::waitForStillFrames(window_, 200);
+        click(named("keepOneOfEach"));
+        ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
     }
 
     static bool eventually(const std::function<bool()>& condition, int milliseconds = 3000) {
@@ -773,14 +803,7 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         {"sizeMenu", "Size filter", [&] { return model.sizeIndex(); }},
         {"ageMenu", "Last used filter", [&] { return model.ageIndex(); }}};
     // What a screen reader finds focused: "role: name", checked or not.
-    const auto heardFocus = [&] {
-        vorlo::testing::waitForStillFrames(window_, 200);
-        const auto focused = vorlo::testing::focusedElement();
-        return (focused ? focused->role + ": " + focused->name +
-                              (focused->has("checked") ? " (checked)" : "")
-                        : QStringLiteral("nothing"))
-            .toStdString();
-    };
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
     for (const List& list : lists) {
         SCOPED_TRACE(list.name.toStdString());
         const QStringList options = named(list.name)->property("options").toStringList();
@@ -1015,9 +1038,9 @@ TEST_F(LargeFilesWindow, EveryChipIsReachedByDragWheelAndKeyboardAndTheRowShowsI
 // The chips are a group of choices, as a desktop's radio group: Tab reaches
 // the chosen chip alone; Right or Down and Left or Up choose the next or the
 // one before, round from one end to the other; Space or Return chooses the
-// chip the keyboard is on. The chosen chip keeps the keyboard, though every
-// chip is made anew with the new selection, and a screen reader finds it
-// focused and checked.
+// chip the keyboard is on. The chosen chip keeps the keyboard, the chips
+// taking the new selection in place, and a screen reader finds it focused
+// and checked.
 TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeepsTheFocus) {
     if (missingAccessibilityBus_) {
         GTEST_SKIP() << *missingAccessibilityBus_;
@@ -1062,8 +1085,7 @@ TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeep
         QPointer<QQuickItem> before = named(step.chip);
         QTest::keyClick(window_, step.key);
         ASSERT_TRUE(eventually([&] { return selectedChip() == step.chip.toStdString(); }));
-        EXPECT_TRUE(eventually([&] { return before.isNull(); }))
-            << "the chips were not made anew, so this shows nothing";
+        EXPECT_EQ(named(step.chip), before.data()) << "the chip was made anew";
         EXPECT_TRUE(eventually([&] { return focusedName() == step.chip.toStdString(); }))
             << "the chosen chip lost the focus to " << focusedName();
     }
@@ -1075,6 +1097,70 @@ TEST_F(LargeFilesWindow, TheArrowsMoveTheChoiceAmongTheChipsAndTheChosenChipKeep
     // Tab goes on past the other chips.
     QTest::keyClick(window_, Qt::Key_Tab);
     EXPECT_TRUE(eventually([&] { return !focusedName().starts_with("chip_"); })) << focusedName();
+}
+
+// A click on a chip hands it the keyboard, with no ring drawn for the click:
+// Left then chooses the chip before it, its ring shown.
+TEST_F(LargeFilesWindow, AClickOnAChipHandsItTheKeyboardWithoutARing) {
+    ASSERT_NO_FATAL_FAILURE(showChips());
+    const QStringList chips = chipNames();
+    const int clicked = static_cast<int>(chips.indexOf(QStringLiteral("chip_video")));
+    ASSERT_GT(clicked, 0) << "the test needs a chip before the one it clicks";
+    const auto ringShown = [&] { return vorlo::testing::focusRingShown(window_); };
+    click(named(chips[clicked]));
+    EXPECT_TRUE(eventually([&] { return named(chips[clicked])->property("selected").toBool(); }));
+    QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
+    ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+    EXPECT_EQ(focused->objectName(), chips[clicked]);
+    EXPECT_FALSE(ringShown()) << "a click draws a focus ring";
+    QTest::keyClick(window_, Qt::Key_Left);
+    EXPECT_TRUE(
+        eventually([&] { return named(chips[clicked - 1])->property("selected").toBool(); }));
+    vorlo::testing::expectFocusedWithRing(window_, chips[clicked - 1]);
+}
+
+// No arrow on the chips is lost: a second arrow that comes as the first one's
+// choice reaches the chips (a screen reader hands keys on in bursts, the
+// second some 12 ms after the first) takes its step too, and the keyboard
+// ends on the chip chosen last.
+TEST_F(LargeFilesWindow, AnArrowThatComesAsTheChipsTakeTheLastChoiceIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(showChips());
+    const QStringList chips = chipNames();
+    ASSERT_GE(chips.size(), 3) << "the test takes two steps on from the first chip";
+    const auto selectedChip = [&] {
+        for (const ChipValue& chip : tabModel().chips()) {
+            if (chip.selected) {
+                return "chip_" + chip.filter;
+            }
+        }
+        return QString();
+    };
+    const auto focusedName = [&] {
+        QQuickItem* item = window_->activeFocusItem();
+        return item != nullptr && item->isVisible() ? item->objectName() : QString();
+    };
+    named(chips[0])->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(eventually([&] { return selectedChip() == chips[0]; }));
+    // The second Right arrives the moment the tab shows the first one's choice.
+    bool sent = false;
+    const QMetaObject::Connection second =
+        QObject::connect(&tabModel(), &LargeFilesViewModel::changed, window_, [&] {
+            if (!sent && selectedChip() == chips[1]) {
+                sent = true;
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+                QKeyEvent release(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+                QCoreApplication::sendEvent(window_, &press);
+                QCoreApplication::sendEvent(window_, &release);
+            }
+        });
+    QTest::keyClick(window_, Qt::Key_Right);
+    EXPECT_TRUE(eventually([&] { return sent; })) << "the first Right chose nothing";
+    QObject::disconnect(second);
+    EXPECT_TRUE(eventually([&] { return selectedChip() == chips[2]; }))
+        << "the second Right was lost: " << selectedChip().toStdString();
+    EXPECT_TRUE(eventually([&] { return focusedName() == chips[2]; }))
+        << focusedName().toStdString();
 }
 
 // The Duplicate File Finder counts on its chips the copies it lists, and
@@ -1580,13 +1666,7 @@ TEST_F(LargeFilesWindow, AScreenReadersToggleOrPressDoesWhatAClickDoesOnRowsChip
 TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFileAndFolder) {
     open();
     scanKnownFiles();
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    click(named("chip_duplicates"));
-    ASSERT_TRUE(eventually([&] { return shown("keepOneOfEach"); }));
-    vorlo::testing::waitForStillFrames(window_, 200);
-    click(named("keepOneOfEach"));
-    ASSERT_TRUE(eventually([&] { return shown("sheet_duplicateCleanup"); }));
+    ASSERT_NO_FATAL_FAILURE(openDuplicateCleanup());
     const auto& set = store().pendingDuplicateCleanup()->sets.front();
     const LargeFile& other = set.suggestedKeeperID == film_.id ? copy_ : film_;
     const QString otherRow = "copy_" + QString::fromStdString(other.id);
@@ -1602,6 +1682,54 @@ TEST_F(LargeFilesWindow, ChoosingTheCopyToKeepKeepsTheFocusOnItsChoiceNamedByFil
     QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
     ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
     EXPECT_EQ(focused->objectName(), otherRow);
+}
+
+// The copies of a set are a radio group: each arrow keeps the copy after
+// (Down, Right) or before (Up, Left) the focused one, round from one end to
+// the other, and the keyboard goes with it, heard focused and checked.
+TEST_F(LargeFilesWindow, TheArrowsKeepTheNextCopyOfASetAndTheKeyboardGoesWithIt) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    scanKnownFiles();
+    ASSERT_NO_FATAL_FAILURE(openDuplicateCleanup());
+    const auto& set = store().pendingDuplicateCleanup()->sets.front();
+    ASSERT_EQ(set.copies.size(), 2u) << "the test goes round a set of two";
+    const QString keptFirst = QString::fromStdString(set.suggestedKeeperID);
+    const QString other = QString::fromStdString(
+        set.copies[0].id == set.suggestedKeeperID ? set.copies[1].id : set.copies[0].id);
+    // The copy the sheet keeps, as a screen reader hears it checked.
+    const auto kept = [&] {
+        for (const QString& copy : {keptFirst, other}) {
+            QQuickItem* row = named("copy_" + copy);
+            if (row != nullptr && QAccessible::queryAccessibleInterface(row)->state().checked) {
+                return copy;
+            }
+        }
+        return QString();
+    };
+    ASSERT_TRUE(eventually([&] { return kept() == keptFirst; }));
+    named("copy_" + keptFirst)->forceActiveFocus(Qt::TabFocusReason);
+    for (const auto& [key, copy] : {std::pair{Qt::Key_Down, other},
+                                    {Qt::Key_Down, keptFirst},
+                                    {Qt::Key_Up, other},
+                                    {Qt::Key_Right, keptFirst},
+                                    {Qt::Key_Left, other}}) {
+        SCOPED_TRACE(QTest::toString(key));
+        QTest::keyClick(window_, key);
+        EXPECT_TRUE(eventually([&] { return kept() == copy; })) << "kept " << kept().toStdString();
+        QQuickItem* focused = vorlo::testing::shownFocusedControl(window_);
+        ASSERT_NE(focused, nullptr) << "nothing shown has the focus";
+        EXPECT_EQ(focused->objectName(), "copy_" + copy);
+        vorlo::testing::waitForStillFrames(window_, 200);
+        const auto heard = vorlo::testing::focusedElement();
+        ASSERT_TRUE(heard.has_value()) << "a screen reader finds nothing focused";
+        EXPECT_EQ(heard->role.toStdString(), "radio button");
+        EXPECT_EQ(heard->name,
+                  QAccessible::queryAccessibleInterface(focused)->text(QAccessible::Name));
+        EXPECT_TRUE(heard->has("checked")) << heard->states.join(',').toStdString();
+    }
 }
 
 // A row's menu opens by right-click, by the Menu key and by Shift+F10, named

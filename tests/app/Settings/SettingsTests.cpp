@@ -113,6 +113,13 @@ class SettingsWindow : public vorlo::testing::WindowTestFixture<> {
             }
         }
     }
+    // Ctrl+, in the active window opens Settings.
+    void openByKeyboard() {
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
+        EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    }
     void chooseSegment(const QString& key, const QString& value) {
         click(item(QStringLiteral("segment_") + value, item(QStringLiteral("picker_") + key)));
     }
@@ -455,10 +462,7 @@ TEST_F(SettingsWindow, CtrlCommaFocusesTheChosenOptionAndTheArrowsMoveTheChoice)
         GTEST_SKIP() << *why;
     }
     defaults_->setInteger("filter.largeFiles.size", 100);
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    QTest::keyClick(window_, Qt::Key_Comma, Qt::ControlModifier);
-    EXPECT_TRUE_WITHIN(shown(QStringLiteral("settingsView")), 3000);
+    ASSERT_NO_FATAL_FAILURE(openByKeyboard());
     const QVariantList options =
         item(QStringLiteral("picker_filter.largeFiles.size"))->property("options").toList();
     QStringList values, labels;
@@ -499,6 +503,34 @@ TEST_F(SettingsWindow, CtrlCommaFocusesTheChosenOptionAndTheArrowsMoveTheChoice)
     expectChosen(last);
     QTest::keyClick(window_, Qt::Key_Down);
     expectChosen(0);
+}
+
+// A click on a choice hands it the keyboard, as in a desktop's radio group,
+// with no ring drawn for the click: after a click on "Dark", Left chooses the
+// appearance before it and leaves the Large Files size, where the keyboard
+// was, as it was; the arrow's choice shows its ring.
+TEST_F(SettingsWindow, AClickOnAChoiceHandsItTheKeyboardWithoutARing) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    defaults_->setInteger("filter.largeFiles.size", 100);
+    ASSERT_NO_FATAL_FAILURE(openByKeyboard());
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("segment_100"));
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
+    const auto ringShown = [&] { return vorlo::testing::focusRingShown(window_); };
+
+    chooseSegment(QStringLiteral("appearance.mode"), QStringLiteral("dark"));
+    EXPECT_EQ(defaults_->stringForKey("appearance.mode"), "dark");
+    ASSERT_NE(window_->activeFocusItem(), nullptr);
+    EXPECT_EQ(window_->activeFocusItem()->objectName(), QStringLiteral("segment_dark"));
+    EXPECT_EQ(heardFocus(), "radio button: Dark (checked)");
+    EXPECT_FALSE(ringShown()) << "a click draws a focus ring";
+
+    QTest::keyClick(window_, Qt::Key_Left);
+    EXPECT_TRUE_WITHIN(defaults_->stringForKey("appearance.mode") == "light", 3000);
+    EXPECT_EQ(defaults_->integerForKey("filter.largeFiles.size"), 100);
+    EXPECT_EQ(heardFocus(), "radio button: Light (checked)");
+    EXPECT_TRUE(ringShown()) << "the arrow's choice shows no focus ring";
 }
 
 TEST_F(SettingsWindow, TheProtectionTabAndTheRAMSheetOpenFromTheSidebar) {

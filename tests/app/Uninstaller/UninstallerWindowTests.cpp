@@ -433,6 +433,52 @@ TEST_F(UninstallerWindow, AScreenReaderHearsWhichViewIsChosen) {
     EXPECT_EQ(heard(), "List:checked | Grid");
 }
 
+// "Sort apps" is a pop-up list: opened by a click or by Space, it has the
+// keyboard on the order in force, heard checked, not on its first option;
+// Escape closes it back on its chip.
+TEST_F(UninstallerWindow, TheSortListOpensOnTheOrderInForceByClickAndByKeyboard) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    // A scan of the apps measures what each would free: every order can be chosen.
+    run(store().scanInstalledApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return store().hasMeasuredAllRemovableTotals(); }, 10000));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* sort = named("appSortMenu");
+    ASSERT_NE(sort, nullptr);
+    const QVariantList options = sort->property("options").toList();
+    const auto chosen = std::find_if(options.begin(), options.end(), [&](const QVariant& option) {
+        return option.toMap().value("raw") == sort->property("current");
+    });
+    ASSERT_NE(chosen, options.end());
+    ASSERT_NE(chosen, options.begin()) << "the test needs an order in force past the first";
+    const QString title = chosen->toMap().value("title").toString();
+    EXPECT_EQ(title, QStringLiteral("Name (A to Z)"));
+    EXPECT_TRUE(options.front().toMap().value("enabled").toBool());
+    const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
+    const std::vector<std::pair<const char*, std::function<void()>>> openings{
+        {"click",
+         [&] {
+             vorlo::testing::clickItem(
+                 window_, qobject_cast<QQuickItem*>(
+                              vorlo::testing::findObject(sort, QStringLiteral("sortChip"))));
+         }},
+        {"Space", [&] {
+             sort->forceActiveFocus(Qt::TabFocusReason);
+             QTest::keyClick(window_, Qt::Key_Space);
+         }}};
+    for (const auto& [how, opening] : openings) {
+        SCOPED_TRACE(how);
+        opening();
+        EXPECT_EQ(heardFocus(), ("menu item: " + title + " (checked)").toStdString());
+        QTest::keyClick(window_, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == sort; }, 3000))
+            << "the keyboard is not back on the list's chip";
+    }
+}
+
 // A search field is heard as a field that takes typing: the node of its name
 // is an editable text that has the focus while the user types, and what the
 // user types and deletes is its text as it changes.
