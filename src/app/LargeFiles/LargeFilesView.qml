@@ -20,8 +20,6 @@ Rectangle {
     // While a category change lands, rows come, go and move over 0.15 s
     // ease-in-out instead of the list's own pace (not with Reduce Motion).
     property bool categoryChanging: false
-    // What a chip reads while its value is gone (it goes next).
-    property chipValue blankChip
 
     color: Theme.colors.fileCleanupSurface
 
@@ -139,9 +137,11 @@ Rectangle {
                             id: chip
                             required property int index
                             // The chips' values change before their number follows: a
-                            // chip past their end reads as blank until it goes.
-                            readonly property chipValue modelData: index < tab.viewModel.chips.length
-                                                                   ? tab.viewModel.chips[index] : tab.blankChip
+                            // chip past their end reads as blank until it goes, as does
+                            // every chip once the view has gone before them.
+                            property chipValue blank
+                            readonly property chipValue modelData: tab !== null && index < tab.viewModel.chips.length
+                                                                   ? tab.viewModel.chips[index] : blank
                             readonly property string filter: modelData.filter
                             objectName: "chip_" + modelData.filter
                             style: "tab"
