@@ -5,6 +5,8 @@
 // inside it, read from a tree read over AT-SPI.
 
 #include <QString>
+#include <QStringList>
+#include <algorithm>
 #include <vector>
 
 #include "app/AccessibleTree.hpp"
@@ -39,6 +41,30 @@ inline HeardDialog heardDialog(const std::vector<SpokenElement>& tree, const QSt
         return heard;
     }
     return heard;
+}
+
+// The lines shown in the dialog that a screen reader says with it as the
+// dialog itself takes the focus, besides its name and description: each
+// showing label of three words or more that the name does not already say.
+inline QStringList unrelatedLabels(const HeardDialog& heard, const QString& name) {
+    QStringList labels;
+    for (const SpokenElement& element : heard.inside) {
+        const bool label =
+            element.role == QLatin1String("label") || element.role == QLatin1String("static");
+        if (label && element.has("showing") &&
+            element.name.split(' ', Qt::SkipEmptyParts).size() >= 3 &&
+            !name.contains(element.name) && !labels.contains(element.name)) {
+            labels.append(element.name);
+        }
+    }
+    return labels;
+}
+
+// How many of the parts a screen reader says in turn (a dialog's name, its
+// labels, its description) say `line`.
+inline int timesSaid(const QStringList& parts, const QString& line) {
+    return static_cast<int>(std::count_if(
+        parts.begin(), parts.end(), [&](const QString& part) { return part.contains(line); }));
 }
 
 // The names of the dialogs showing in `tree`, for a failure's message.
