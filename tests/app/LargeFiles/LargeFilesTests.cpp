@@ -781,6 +781,8 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
                         : QStringLiteral("nothing"))
             .toStdString();
     };
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
     for (const List& list : lists) {
         SCOPED_TRACE(list.name.toStdString());
         const QStringList options = named(list.name)->property("options").toStringList();
@@ -813,10 +815,18 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
             scan({film_, copy_, report_, song_}, std::nullopt);
         };
 
+        heard.clear();
         opensBySpace();
         const int start = list.chosen();
         ASSERT_LT(start, last) << "the test steps down from the option in force";
         EXPECT_EQ(heardFocus(), heardOption(start, true));
+        // A reader says the list's name as it opens: the nearest named holder
+        // of the option it lands on is one it voices (it says nothing of a
+        // popup menu).
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.role == QStringLiteral("menu item") && !element.ancestors.isEmpty() &&
+                   element.ancestors.front() == QStringLiteral("list: ") + list.heard;
+        })) << heard.transcript();
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         EXPECT_TRUE(std::any_of(tree->begin(), tree->end(),
