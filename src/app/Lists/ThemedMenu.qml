@@ -136,6 +136,17 @@ Menu {
     // The style's list of items, which also takes the arrows that its items
     // leave: they go round from one end to the other.
     contentItem: ListView {
+        // As wide as its widest item, so none is cut (the menu keeps within
+        // the window, narrowing to it at most).
+        implicitWidth: {
+            let widest = 0
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return widest
+        }
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window

@@ -1644,6 +1644,17 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesA
         vorlo::testing::waitForStillFrames(window_, 300);
         EXPECT_TRUE(vorlo::testing::showsHighlight(menu, items.at(0)))
             << "the entry with the keyboard is drawn as any other";
+        // The menu is as wide as its entries, within the window: none is cut.
+        for (QQuickItem* entry : items) {
+            const auto* label = entry->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(label->property("truncated").toBool())
+                << label->property("text").toString().toStdString();
+        }
+        const auto* panel = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+        const QRectF placed = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_GE(placed.left(), 0);
+        EXPECT_LE(placed.right(), window_->width());
     };
     const auto closeAndRefocus = [&] {
         QTest::keyClick(window_, Qt::Key_Escape);
