@@ -22,12 +22,14 @@ struct HeardDialog {
     std::vector<SpokenElement> inside;
 };
 
-// The showing dialog of that name in `tree`, and what lies inside it.
-inline HeardDialog heardDialog(const std::vector<SpokenElement>& tree, const QString& name) {
+// The showing element of that role and name in `tree` (a dialog, a screen's
+// panel), and what lies inside it.
+inline HeardDialog heardHolder(const std::vector<SpokenElement>& tree, const QString& role,
+                               const QString& name) {
     HeardDialog heard;
     for (std::size_t i = 0; i < tree.size(); ++i) {
         const SpokenElement& dialog = tree[i];
-        if (dialog.role != QLatin1String("dialog") || dialog.name != name || dialog.hidden) {
+        if (dialog.role != role || dialog.name != name || dialog.hidden) {
             continue;
         }
         heard.found = true;
@@ -43,9 +45,15 @@ inline HeardDialog heardDialog(const std::vector<SpokenElement>& tree, const QSt
     return heard;
 }
 
+// The showing dialog of that name in `tree`, and what lies inside it.
+inline HeardDialog heardDialog(const std::vector<SpokenElement>& tree, const QString& name) {
+    return heardHolder(tree, QStringLiteral("dialog"), name);
+}
+
 // The lines shown in the dialog that a screen reader says with it as the
-// dialog itself takes the focus, besides its name and description: each
-// showing label of three words or more that the name does not already say.
+// dialog itself takes the focus, besides its name and description (and with
+// a panel as the focus enters it): each showing label of three words or more
+// that the name does not already say.
 inline QStringList unrelatedLabels(const HeardDialog& heard, const QString& name) {
     QStringList labels;
     for (const SpokenElement& element : heard.inside) {

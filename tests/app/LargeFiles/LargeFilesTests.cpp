@@ -1443,13 +1443,27 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
     EXPECT_FALSE(age.isEmpty());
     EXPECT_EQ(ageMenu[0].description, age);
     EXPECT_EQ(vorlo::testing::readAccessibleElements("Sort by Size (largest first)").size(), 1u);
-    // Both copies say how many others there are; the download what it is.
-    EXPECT_EQ(vorlo::testing::readAccessibleElements("1 other identical copy found").size(), 2u);
+    // Both copies say how many others there are, the download what it is, in
+    // their rows' names. A reader says the lines of the tab's panel with it as
+    // the focus enters the panel: none says again what a row says.
+    const QString copies = QStringLiteral("1 other identical copy found");
+    EXPECT_TRUE(heardName(copy_).endsWith(copies)) << heardName(copy_).toStdString();
     const LargeFileKind kind = LargeFileKind::unfinishedDownload();
-    EXPECT_EQ(vorlo::testing::readAccessibleElements(
-                  QString::fromStdString(kind.badgeText() + ". " + kind.explanation()))
-                  .size(),
-              1u);
+    EXPECT_TRUE(heardName(download).contains(
+        QString::fromStdString(kind.badgeText() + ". " + kind.explanation())))
+        << heardName(download).toStdString();
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto panel =
+        vorlo::testing::heardHolder(*tree, QStringLiteral("panel"), QStringLiteral("Large Files"));
+    ASSERT_TRUE(panel.found);
+    for (const QString& line :
+         vorlo::testing::unrelatedLabels(panel, QStringLiteral("Large Files"))) {
+        for (const auto& element : panel.inside) {
+            EXPECT_FALSE(element.name != line && element.name.contains(line))
+                << line.toStdString() << " is said again in " << element.name.toStdString();
+        }
+    }
 
     // What the row shows, once, its last use and copies included; the state
     // is the check box's, not a line of its own.
