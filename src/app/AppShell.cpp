@@ -125,7 +125,11 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
           }}),
       menuBar_(menuModel_, MenuBarViewModel::Actions{[this] { revealForOutsideRequest(); },
                                                      [this] { emit shell_.quitRequested(); }}),
-      tray_(environment_.timerActor(), [this] { return environment_.desktopHasTray(); }) {
+      tray_(
+          environment_.timerActor(), [this] { return environment_.desktopHasTray(); },
+          [this] {
+              return StartupPreferenceStore::persistedShowsMenuBarIcon(environment_.defaults());
+          }) {
     QCoreApplication::installTranslator(&words_);
     connectViewModels();
     connectSelfUninstall();

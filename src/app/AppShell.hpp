@@ -185,7 +185,8 @@ class AppShell final : public QObject {
     ExternalUninstallHandler uninstallHandler_;
     MenuBarViewModel menuBar_;
     std::unique_ptr<StatusItemController> statusItem_;
-    // The menu-bar switch's text and the item follow the tray as it comes and goes.
+    // While the menu-bar icon is on, the switch's text and the item follow the
+    // tray as it comes and goes.
     TrayAvailability tray_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;

@@ -5,11 +5,11 @@
 namespace vorlo {
 
 TrayAvailability::TrayAvailability(MainActor& timers, std::function<bool()> desktopHasTray,
-                                   QObject* parent)
+                                   std::function<bool()> followed, QObject* parent)
     : QObject(parent),
       timers_(timers),
       desktopHasTray_(std::move(desktopHasTray)),
-      available_(desktopHasTray_()) {
+      followed_(std::move(followed)) {
     askLater();
 }
 
@@ -23,11 +23,15 @@ void TrayAvailability::askLater() {
 
 void TrayAvailability::ask() {
     askLater();
+    if (!followed_()) {
+        known_.reset();
+        return;
+    }
     const bool now = desktopHasTray_();
-    if (now != available_) {
-        available_ = now;
+    if (known_.has_value() && *known_ != now) {
         emit changed(now);
     }
+    known_ = now;
 }
 
 }  // namespace vorlo

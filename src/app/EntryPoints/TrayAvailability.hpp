@@ -2,27 +2,28 @@
 
 #include <QObject>
 #include <functional>
+#include <optional>
 
 #include "platform/MainActor/MainActor.hpp"
 
 namespace vorlo {
 
-// Whether the desktop shows tray icons, asked again every few seconds: a tray
-// can go away (or come) while the app runs, and Qt tells no one. Reports each
-// change of the answer, so what depends on the tray (the menu-bar switch's
-// text, the icon, whether closing the window quits) follows it.
+// Whether the desktop shows tray icons, asked again every few seconds while
+// something depends on it (`followed`): a tray can go away (or come back)
+// while the app runs, and Qt tells no one. Reports each change of the answer,
+// so the menu-bar switch's text, the icon and whether closing the window quits
+// follow it. It never asks before the first interval: Qt takes its first
+// answer for good in some desktops, and the app asks when it needs to.
 class TrayAvailability final : public QObject {
     Q_OBJECT
   public:
     static constexpr MainActor::Duration interval = std::chrono::seconds(2);
 
     TrayAvailability(MainActor& timers, std::function<bool()> desktopHasTray,
-                     QObject* parent = nullptr);
+                     std::function<bool()> followed, QObject* parent = nullptr);
     ~TrayAvailability() override;
     TrayAvailability(const TrayAvailability&) = delete;
     TrayAvailability& operator=(const TrayAvailability&) = delete;
-
-    bool available() const { return available_; }
 
   signals:
     void changed(bool available);
@@ -33,7 +34,9 @@ class TrayAvailability final : public QObject {
 
     MainActor& timers_;
     std::function<bool()> desktopHasTray_;
-    bool available_;
+    std::function<bool()> followed_;
+    // The last answer while followed; nothing before the first.
+    std::optional<bool> known_;
     ScheduledWork next_;
 };
 

@@ -220,6 +220,8 @@ TEST_F(SettingsWindowWithPassingTray, TheMenuBarSwitchFollowsTheTray) {
         const auto elements = vorlo::testing::readAccessibleElements(name);
         return elements.empty() ? QString() : elements.front().description;
     };
+    // The app has looked at the tray once since the icon was switched on.
+    timers_.advance(TrayAvailability::interval);
     struct Case {
         bool tray;
         const QString& caption;
