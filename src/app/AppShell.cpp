@@ -124,7 +124,12 @@ AppShell::AppShell(std::unique_ptr<AppEnvironment> owned, AppEnvironment* borrow
                                           [&store] { store.appFoldersChanged(); });
           }}),
       menuBar_(menuModel_, MenuBarViewModel::Actions{[this] { revealForOutsideRequest(); },
-                                                     [this] { emit shell_.quitRequested(); }}) {
+                                                     [this] { emit shell_.quitRequested(); }}),
+      tray_(
+          environment_.timerActor(), [this] { return environment_.desktopHasTray(); },
+          [this] {
+              return StartupPreferenceStore::persistedShowsMenuBarIcon(environment_.defaults());
+          }) {
     QCoreApplication::installTranslator(&words_);
     connectViewModels();
     connectSelfUninstall();
@@ -333,6 +338,10 @@ bool AppShell::load() {
     // After the start-up wiring: it follows "startup.showMenuBarIcon".
     statusItem_ = std::make_unique<StatusItemController>(environment_.defaults(), engine_, menuBar_,
                                                          mainWindow(), environment_.taskbar());
+    connect(&tray_, &TrayAvailability::changed, this, [this] {
+        settings_.refreshLater();
+        statusItem_->update();
+    });
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "app/EntryPoints/MenuBarViewModel.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
 #include "app/EntryPoints/StatusItemController.hpp"
+#include "app/EntryPoints/TrayAvailability.hpp"
 #include "app/EverythingElse/EverythingElseViewModel.hpp"
 #include "app/LargeFiles/LargeFileSheetsViewModel.hpp"
 #include "app/LargeFiles/LargeFilesViewModel.hpp"
@@ -184,6 +185,9 @@ class AppShell final : public QObject {
     ExternalUninstallHandler uninstallHandler_;
     MenuBarViewModel menuBar_;
     std::unique_ptr<StatusItemController> statusItem_;
+    // While the menu-bar icon is on, the switch's text and the item follow the
+    // tray as it comes and goes.
+    TrayAvailability tray_;
     // The store's sheets and cleaning, as the menu's commands read them.
     Subscription storeFlagsToken_;
     Subscription cleaningFlagsToken_;

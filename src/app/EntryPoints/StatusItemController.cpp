@@ -68,18 +68,19 @@ StatusItemController::~StatusItemController() {
 
 void StatusItemController::update() {
     const bool wanted = StartupPreferenceStore::persistedShowsMenuBarIcon(defaults_);
-    if (wanted && !item_) {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            menuBarLogger.notice("the desktop has no tray: no menu-bar item");
-            applyTaskbarEntry();
-            return;
-        }
+    // Asked only when wanted: some desktops' answer is taken once for good.
+    const bool trayShown = wanted && QSystemTrayIcon::isSystemTrayAvailable();
+    if (wanted && !trayShown && !item_) {
+        menuBarLogger.notice("the desktop has no tray: no menu-bar item");
+    }
+    if (trayShown && !item_) {
         item_ = std::make_unique<QSystemTrayIcon>(sparkles());
         item_->setToolTip(QStringLiteral("Glimbrook Vavez"));
         connect(item_.get(), &QSystemTrayIcon::activated, this,
                 [this](QSystemTrayIcon::ActivationReason) { toggle(); });
         item_->show();
-    } else if (!wanted && item_) {
+    } else if (!trayShown && item_) {
+        // Gone with its tray too: the window takes its taskbar entry back.
         if (panel_) {
             panel_->hide();
         }

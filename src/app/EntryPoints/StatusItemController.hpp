@@ -17,7 +17,8 @@ class MenuBarViewModel;
 
 // The menu-bar item: a tray icon that opens the menu-bar panel beside it. It
 // is shown while "startup.showMenuBarIcon" is on and follows every change of
-// that setting; where the desktop has no tray, no item is shown. The panel
+// that setting; where the desktop has no tray (or while it has none), no
+// item is shown. The panel
 // closes when it loses focus, like a popover. While the item is shown,
 // "startup.hideDockIcon" takes the main window out of the taskbar; without
 // the item the window always keeps its entry, so it can be found.
@@ -40,8 +41,10 @@ class StatusItemController final : public QObject {
     // Whether the main window's taskbar entry is hidden now.
     bool hidesTaskbarEntry() const { return taskbarHidden_; }
 
-  private:
+    // Shows or drops the item as the setting and the desktop's tray stand now.
     void update();
+
+  private:
     void applyTaskbarEntry();
     bool ensurePanel();
 

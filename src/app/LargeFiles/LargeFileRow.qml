@@ -226,11 +226,13 @@ FocusScope {
                 }
                 Repeater {
                     model: row.badges
+                    // Said in the row's name: as a line of its own, a reader
+                    // would say it again with the tab's panel.
                     AppBadge {
                         required property var modelData
                         text: modelData.text
                         tone: modelData.tone
-                        Accessible.name: modelData.accessibleName
+                        Accessible.ignored: true
                         ToolTip.visible: badgeMouse.containsMouse
                         ToolTip.text: modelData.help
                         ToolTip.delay: 500

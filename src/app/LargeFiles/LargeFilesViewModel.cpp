@@ -33,13 +33,12 @@ LargeFilesViewModel::Content contentOf(LargeFilesContent content) {
     return LargeFilesViewModel::Content::Empty;
 }
 
-// A badge of a row: its text, tone, hover help and what a screen reader hears.
-QVariantMap badge(const std::string& label, const char* tone, const std::string& help,
-                  const std::string& heard) {
+// A badge of a row: its text, tone and hover help (a screen reader hears it
+// in the row's name).
+QVariantMap badge(const std::string& label, const char* tone, const std::string& help) {
     return {{QStringLiteral("text"), ScanListValues::text(label)},
             {QStringLiteral("tone"), QString::fromLatin1(tone)},
             {QStringLiteral("help"), ScanListValues::text(help)},
-            {QStringLiteral("accessibleName"), ScanListValues::text(heard)},
             {QStringLiteral("resetsToAutomatic"), false}};
 }
 
@@ -54,13 +53,10 @@ ScanRowItem fileRow(const LargeFile& file, std::optional<std::size_t> copyCount,
     row.explanation = ScanListValues::text(state.location);
     row.formattedSize = ScanListValues::text(state.sizeText);
     if (state.kindBadge) {
-        const std::string explanation = state.kindExplanation.value_or("");
-        row.badges.append(
-            badge(*state.kindBadge, "accent", explanation, *state.kindBadge + ". " + explanation));
+        row.badges.append(badge(*state.kindBadge, "accent", state.kindExplanation.value_or("")));
     }
     if (state.copiesBadge) {
-        row.badges.append(badge(*state.copiesBadge, "warning", state.copiesHelp.value_or(""),
-                                state.copiesAccessibility.value_or(*state.copiesBadge)));
+        row.badges.append(badge(*state.copiesBadge, "warning", state.copiesHelp.value_or("")));
     }
     row.isSelected = selected;
     row.canToggle = true;

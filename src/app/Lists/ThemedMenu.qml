@@ -11,6 +11,8 @@ import Glimbrook
 // screen reader says where the keyboard is; Up and Down go round from one
 // end to the other. A screen reader hears the menu by its title; once it
 // closes, the keyboard is back where it was before it opened.
+// (A reader says nothing of a popup menu around the item it lands on, but
+// does say the list of items it lies in: that list has the title too.)
 Menu {
     id: menu
     delegate: ThemedMenuItem {}
@@ -134,12 +136,25 @@ Menu {
     // The style's list of items, which also takes the arrows that its items
     // leave: they go round from one end to the other.
     contentItem: ListView {
+        // As wide as its widest item, so none is cut (the menu keeps within
+        // the window, narrowing to it at most).
+        implicitWidth: {
+            let widest = 0
+            for (let i = 0; i < menu.count; ++i) {
+                const entry = menu.itemAt(i)
+                if (entry)
+                    widest = Math.max(widest, entry.implicitWidth)
+            }
+            return widest
+        }
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window
                      ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height
                      : false
         clip: true
+        Accessible.role: Accessible.List
+        Accessible.name: menu.spokenTitle
         currentIndex: menu.currentIndex
         Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
         Keys.onDownPressed: (event) => event.accepted = menu.step(1)

@@ -5,8 +5,9 @@ import Glimbrook
 // moved to the Trash, counted up once, in everyday terms, with the reminder
 // that the space returns when the Trash is emptied.
 // It holds the keyboard, "Continue" taking the focus. A screen reader hears
-// it as a dialog named by what it shows on top (the amount, said in full, or
-// the title in its place) that says the lines under it.
+// it as a dialog named by what it shows on top (the amount, said in full with
+// its caption, or the title in its place) that says the lines under it that
+// the name does not.
 FocusTrap {
     id: view
     objectName: "onboardingCelebration"
@@ -16,8 +17,7 @@ FocusTrap {
     firstControl: continueButton
     Accessible.role: Accessible.Dialog
     Accessible.name: view.content.showsAmount ? view.content.spoken : view.content.title
-    Accessible.description: SpokenLines.joined([view.content.showsAmount ? view.content.caption : "",
-                                                view.content.context, view.content.reminder])
+    Accessible.description: SpokenLines.joined([view.content.context, view.content.reminder])
 
     Rectangle {
         anchors.fill: parent

@@ -33,18 +33,14 @@ Popup {
     padding: 24
     height: layout.implicitHeight + 48
 
-    // Screen readers hear the pop-up itself as a dialog: it has the page's
-    // headline, and its subtitle and notes as what it says on opening.
+    // Screen readers hear the pop-up itself as a dialog named by the page's
+    // headline. It takes the focus itself, and a reader says such a dialog
+    // with the lines shown in it (its subtitle and notes) and then its
+    // description: it has none, so each line is heard once.
     Binding {
         target: sheet.contentItem ? sheet.contentItem.parent : null
         property: "Accessible.name"
         value: sheet.viewModel.heroTitle
-    }
-    Binding {
-        target: sheet.contentItem ? sheet.contentItem.parent : null
-        property: "Accessible.description"
-        value: SpokenLines.joined([sheet.viewModel.heroSubtitle, sheet.viewModel.loginItemsNote,
-                                   sheet.viewModel.otherCopyNote])
     }
 
     background: Rectangle {

@@ -66,12 +66,14 @@ class SettingsViewModel final : public QObject {
     Q_INVOKABLE void checkAccess();
     Q_INVOKABLE void openFullDiskAccessSettings();
     Q_INVOKABLE void setHelperEnabled(bool enabled);
+    // Reads the tab again on the next turn of the event loop: for what it
+    // shows that no store tells it of (the desktop's tray).
+    void refreshLater();
 
   signals:
     void changed();
 
   private:
-    void refreshLater();
     QVariantMap choiceValues(const SettingsTabState::ChoiceSetting& setting) const;
 
     SettingsTabState state_;

@@ -2,6 +2,7 @@
 
 #include <QtQuick/private/qquickitem_p.h>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <mutex>
 
 #include "app/Shell/AccessibleExpansion.hpp"
@@ -46,10 +47,29 @@ QAccessibleInterface* EnabledStateAccessible::create(const QString& className, Q
     return new EnabledStateAccessible(item);
 }
 
+namespace {
+
+// The item a reader is told has the keyboard: the one it is on, or the
+// nearest described item around it. What holds the keyboard only as a scope
+// around it (a scrolling area, a panel) does not have it.
+const QQuickItem* keyboardHolder(const QQuickItem* item) {
+    const QQuickWindow* window = item->window();
+    const QQuickItem* holder = window != nullptr ? window->activeFocusItem() : nullptr;
+    while (holder != nullptr && !QQuickItemPrivate::get(holder)->isAccessible) {
+        holder = holder->parentItem();
+    }
+    return holder;
+}
+
+}  // namespace
+
 QAccessible::State EnabledStateAccessible::state() const {
     QAccessible::State state = DistinctActionsAccessible::state();
     if (beingDestroyed()) {
         return state;
+    }
+    if (state.focused && keyboardHolder(item()) != item()) {
+        state.focused = false;
     }
     if (!item()->isEnabled()) {
         state.disabled = true;

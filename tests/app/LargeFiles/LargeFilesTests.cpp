@@ -804,6 +804,8 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
         {"ageMenu", "Last used filter", [&] { return model.ageIndex(); }}};
     // What a screen reader finds focused: "role: name", checked or not.
     const auto heardFocus = [&] { return vorlo::testing::heardFocus(window_); };
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
     for (const List& list : lists) {
         SCOPED_TRACE(list.name.toStdString());
         const QStringList options = named(list.name)->property("options").toStringList();
@@ -836,10 +838,18 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
             scan({film_, copy_, report_, song_}, std::nullopt);
         };
 
+        heard.clear();
         opensBySpace();
         const int start = list.chosen();
         ASSERT_LT(start, last) << "the test steps down from the option in force";
         EXPECT_EQ(heardFocus(), heardOption(start, true));
+        // A reader says the list's name as it opens: the nearest named holder
+        // of the option it lands on is one it voices (it says nothing of a
+        // popup menu).
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.role == QStringLiteral("menu item") && !element.ancestors.isEmpty() &&
+                   element.ancestors.front() == QStringLiteral("list: ") + list.heard;
+        })) << heard.transcript();
         const auto tree = vorlo::testing::readAccessibleTree();
         ASSERT_TRUE(tree.has_value());
         EXPECT_TRUE(std::any_of(tree->begin(), tree->end(),
@@ -1519,13 +1529,27 @@ TEST_F(LargeFilesWindow, AScreenReaderHearsRowActionsBadgesAndMenusAndTheActions
     EXPECT_FALSE(age.isEmpty());
     EXPECT_EQ(ageMenu[0].description, age);
     EXPECT_EQ(vorlo::testing::readAccessibleElements("Sort by Size (largest first)").size(), 1u);
-    // Both copies say how many others there are; the download what it is.
-    EXPECT_EQ(vorlo::testing::readAccessibleElements("1 other identical copy found").size(), 2u);
+    // Both copies say how many others there are, the download what it is, in
+    // their rows' names. A reader says the lines of the tab's panel with it as
+    // the focus enters the panel: none says again what a row says.
+    const QString copies = QStringLiteral("1 other identical copy found");
+    EXPECT_TRUE(heardName(copy_).endsWith(copies)) << heardName(copy_).toStdString();
     const LargeFileKind kind = LargeFileKind::unfinishedDownload();
-    EXPECT_EQ(vorlo::testing::readAccessibleElements(
-                  QString::fromStdString(kind.badgeText() + ". " + kind.explanation()))
-                  .size(),
-              1u);
+    EXPECT_TRUE(heardName(download).contains(
+        QString::fromStdString(kind.badgeText() + ". " + kind.explanation())))
+        << heardName(download).toStdString();
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto panel =
+        vorlo::testing::heardHolder(*tree, QStringLiteral("panel"), QStringLiteral("Large Files"));
+    ASSERT_TRUE(panel.found);
+    for (const QString& line :
+         vorlo::testing::unrelatedLabels(panel, QStringLiteral("Large Files"))) {
+        for (const auto& element : panel.inside) {
+            EXPECT_FALSE(element.name != line && element.name.contains(line))
+                << line.toStdString() << " is said again in " << element.name.toStdString();
+        }
+    }
 
     // What the row shows, once, its last use and copies included; the state
     // is the check box's, not a line of its own.
@@ -1762,6 +1786,17 @@ TEST_F(LargeFilesWindow, ARowsMenuOpensByClickOrKeyOnItsFirstEntryAndItsEntriesA
         vorlo::testing::waitForStillFrames(window_, 300);
         EXPECT_TRUE(vorlo::testing::showsHighlight(menu, items.at(0)))
             << "the entry with the keyboard is drawn as any other";
+        // The menu is as wide as its entries, within the window: none is cut.
+        for (QQuickItem* entry : items) {
+            const auto* label = entry->property("contentItem").value<QQuickItem*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(label->property("truncated").toBool())
+                << label->property("text").toString().toStdString();
+        }
+        const auto* panel = menu->property("contentItem").value<QQuickItem*>()->parentItem();
+        const QRectF placed = panel->mapRectToScene(QRectF(0, 0, panel->width(), panel->height()));
+        EXPECT_GE(placed.left(), 0);
+        EXPECT_LE(placed.right(), window_->width());
     };
     const auto closeAndRefocus = [&] {
         QTest::keyClick(window_, Qt::Key_Escape);

@@ -678,7 +678,7 @@ TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShow
 }
 
 // The celebration is heard as a dialog named by the amount it shows, said in
-// full, that says the lines under it, "Continue" focused inside it.
+// full, that says the lines under it once each, "Continue" focused inside it.
 TEST_P(OnboardingWindowTest, AScreenReaderHearsTheCelebrationAsADialogNamedByItsAmount) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
@@ -702,11 +702,13 @@ TEST_P(OnboardingWindowTest, AScreenReaderHearsTheCelebrationAsADialogNamedByIts
     const auto heard = vorlo::testing::heardDialog(*tree, spoken);
     ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
     EXPECT_EQ(heard.focused, QStringLiteral("push button: Continue"));
+    // Each line under the amount is said once, in the name or the description.
     for (const QString& line :
          {text("celebrationCaption"), text("celebrationContext"), text("celebrationReminder")}) {
         EXPECT_FALSE(line.isEmpty());
-        EXPECT_TRUE(heard.description.contains(line))
-            << line.toStdString() << " in " << heard.description.toStdString();
+        EXPECT_EQ(vorlo::testing::timesSaid({spoken, heard.description}, line), 1)
+            << line.toStdString() << " in " << spoken.toStdString() << " / "
+            << heard.description.toStdString();
     }
 }
 

@@ -225,6 +225,23 @@ class SelfUninstallWindow : public vorlo::testing::WindowTestFixture<> {
 
     SelfUninstallViewModel& sheet() { return shell_->selfUninstall(); }
     using Page = SelfUninstallViewModel::Page;
+    // The sheet takes the focus itself: a reader says it with the lines shown
+    // in it and then its description. The subtitle is a line of it, said once.
+    void expectSubtitleSaidOnce() {
+        ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto dialog = vorlo::testing::heardDialog(*tree, sheet().heroTitle());
+        ASSERT_TRUE(dialog.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        const QStringList said = QStringList{sheet().heroTitle()} +
+                                 vorlo::testing::unrelatedLabels(dialog, sheet().heroTitle()) +
+                                 QStringList{dialog.description};
+        EXPECT_EQ(vorlo::testing::timesSaid(said, sheet().heroSubtitle()), 1)
+            << said.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_TRUE(std::any_of(dialog.inside.begin(), dialog.inside.end(), [&](const auto& line) {
+            return line.name.contains(sheet().heroSubtitle());
+        })) << "the subtitle is not a line of the dialog";
+    }
     Page page() {
         settleEvents();
         return sheet().page();
@@ -309,18 +326,9 @@ TEST_F(SelfUninstallWindow, AnInstallIsTurnedOffAndMovedToTheTrashPageByPage) {
     EXPECT_EQ(sheet().heroTitle(), QStringLiteral("Couldn’t turn off Admin helper"));
     EXPECT_TRUE(shown("fix_adminHelper"));
     // A screen reader hears the page as a dialog named by its headline that
-    // says its subtitle, the line under the headline (where the bus runs).
+    // says its subtitle once, the line under the headline (where the bus runs).
     if (!missingAccessibilityBus_) {
-        ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
-        const auto tree = vorlo::testing::readAccessibleTree();
-        ASSERT_TRUE(tree.has_value());
-        const auto heard = vorlo::testing::heardDialog(*tree, sheet().heroTitle());
-        ASSERT_TRUE(heard.found) << vorlo::testing::shownDialogs(*tree).toStdString();
-        EXPECT_TRUE(heard.description.contains(sheet().heroSubtitle()))
-            << heard.description.toStdString();
-        EXPECT_TRUE(std::any_of(heard.inside.begin(), heard.inside.end(), [&](const auto& line) {
-            return line.name.contains(sheet().heroSubtitle());
-        })) << "the subtitle is not a line of the dialog";
+        expectSubtitleSaidOnce();
     }
     EXPECT_TRUE(fs::exists(bundle_));
     EXPECT_EQ(tabOrder(4), (QStringList{"fix_adminHelper", "button_uninstallAnyway",
@@ -492,7 +500,7 @@ TEST_F(SelfUninstallWindow, ShowingTheAppWhereNothingOpensSaysWhereItIsThenQuits
 }
 
 // The sheet opens with the focus on itself: a screen reader hears it at once
-// as a dialog named by its headline that says its subtitle, and not the
+// as a dialog named by its headline that says its subtitle once, and not the
 // control behind it that had the focus.
 TEST_F(SelfUninstallWindow, AScreenReaderHearsTheSheetAsItOpens) {
     if (missingAccessibilityBus_) {
@@ -507,12 +515,12 @@ TEST_F(SelfUninstallWindow, AScreenReaderHearsTheSheetAsItOpens) {
     EXPECT_EQ_WITHIN(page(), Page::Confirm, 5000);
     ASSERT_FALSE(sheet().heroSubtitle().isEmpty());
     EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
-        return element.role == QStringLiteral("dialog") && element.name == sheet().heroTitle() &&
-               element.description.contains(sheet().heroSubtitle());
+        return element.role == QStringLiteral("dialog") && element.name == sheet().heroTitle();
     })) << heard.transcript();
     settleEvents();
     ASSERT_FALSE(heard.elements().empty());
     EXPECT_EQ(heard.elements().back().role, QStringLiteral("dialog")) << heard.transcript();
+    expectSubtitleSaidOnce();
 }
 
 TEST_F(SelfUninstallWindow, EscapeCancelsTheConfirmPageAndTheMenuOpensTheSheet) {

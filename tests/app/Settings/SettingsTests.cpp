@@ -14,6 +14,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/EntryPoints/TrayAvailability.hpp"
 #include "app/ShownFocus.hpp"
 #include "app/WindowTestFixture.hpp"
 #include "app/WindowTestSupport.hpp"
@@ -187,6 +188,61 @@ TEST_F(SettingsWindowWithoutTray, TheMenuBarSwitchSaysWhyItsIconDoesNotShow) {
     ASSERT_NE(heard, nullptr);
     EXPECT_EQ(heard->text(QAccessible::Description), why);
     screenshots(QStringLiteral("settings-no-tray"));
+}
+
+// A desktop whose tray goes away while the app runs, and comes back.
+class SettingsWindowWithPassingTray : public SettingsWindow {
+  protected:
+    SettingsWindowWithPassingTray() {
+        desktopHasTray_ = [this] { return tray_; };
+    }
+    void SetUp() override {
+        startAccessibilityBusFirst();
+        SettingsWindow::SetUp();
+    }
+    bool tray_ = true;
+};
+
+// The menu-bar switch's text follows the tray as it goes and comes: a screen
+// reader hears with the switch what closing the window does now, and closing
+// does that.
+TEST_F(SettingsWindowWithPassingTray, TheMenuBarSwitchFollowsTheTray) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    defaults_->setBool(StartupPreferenceStore::showMenuBarIconKey, true);
+    click(item(QStringLiteral("navRow_Settings")));
+    ASSERT_TRUE(shown(QStringLiteral("settingsView")));
+    const QString key = QString::fromLatin1(StartupPreferenceStore::showMenuBarIconKey);
+    QQuickItem* toggle = item(QStringLiteral("switch_") + key);
+    ASSERT_NE(toggle, nullptr);
+    reveal(toggle);
+    const QString name = QAccessible::queryAccessibleInterface(toggle)->text(QAccessible::Name);
+    const QString keepsRunning =
+        QStringLiteral("With it on, closing the window keeps Glimbrook running.");
+    const QString quits = QStringLiteral(
+        "This desktop shows no tray icons, so the icon does not show and closing the window "
+        "quits Glimbrook.");
+    const auto heard = [&] {
+        const auto elements = vorlo::testing::readAccessibleElements(name);
+        return elements.empty() ? QString() : elements.front().description;
+    };
+    // The app has looked at the tray once since the icon was switched on.
+    timers_.advance(TrayAvailability::interval);
+    struct Case {
+        bool tray;
+        const QString& caption;
+    };
+    for (const Case& c : {Case{false, quits}, Case{true, keepsRunning}}) {
+        SCOPED_TRACE(c.tray ? "the tray is back" : "the tray went away");
+        tray_ = c.tray;
+        timers_.advance(TrayAvailability::interval);
+        EXPECT_EQ_WITHIN(
+            item(QStringLiteral("caption_") + key)->property("text").toString().toStdString(),
+            c.caption.toStdString(), 3000);
+        EXPECT_EQ(heard().toStdString(), c.caption.toStdString());
+        EXPECT_EQ(environment_->showsMenuBarIcon(), c.tray);
+    }
 }
 
 TEST_F(SettingsWindow, EachControlWritesItsSettingAndTheWindowFollows) {

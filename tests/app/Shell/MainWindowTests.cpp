@@ -423,6 +423,49 @@ TEST_F(MainWindowTest, AChangeOfTabTakesTheFocusIntoTheNewScreen) {
     EXPECT_EQ(checkedRows, QStringList{QStringLiteral("Settings")});
 }
 
+// On each screen only the control that has the keyboard holds the focused
+// state: no panel around it (a scrolling area) says it has the focus too.
+TEST_F(MainWindowTest, OnlyTheFocusedControlHoldsTheFocusedState) {
+    if (const auto bus = startAccessibilityBus()) {
+        GTEST_SKIP() << *bus;
+    }
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* detail = named(QStringLiteral("detailColumn"));
+    ASSERT_NE(detail, nullptr);
+    const std::vector<std::pair<const char*, const char*>> screens = {
+        {"Protection", "Protection"},
+        {"Browser Caches", "Browser Caches"},
+        {"privacy", "Privacy Cleaner"},
+        {"Settings", "Settings"}};
+    for (const auto& [entry, title] : screens) {
+        SCOPED_TRACE(entry);
+        model().chooseEntry(QString::fromUtf8(entry));
+        EXPECT_TRUE(eventually([&, title = title] {
+            return text(QStringLiteral("pageTitle")) == QString::fromUtf8(title);
+        }));
+        vorlo::testing::waitForStillFrames(window_, 300);
+        QQuickItem* control = vorlo::testing::shownFocusedControl(window_, detail);
+        ASSERT_NE(control, nullptr);
+        vorlo::testing::waitForStillFrames(window_, 300);
+        const auto tree = readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        QStringList focused;
+        for (const SpokenElement& element : *tree) {
+            if (element.has("focused") && element.role != QStringLiteral("frame")) {
+                focused.append(element.role + QStringLiteral(": ") + element.name);
+            }
+        }
+        const QString name =
+            QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+        EXPECT_EQ(focused, QStringList{focused.isEmpty() ? QString() : focused.back()})
+            << focused.join(QStringLiteral("; ")).toStdString();
+        EXPECT_TRUE(!focused.isEmpty() && focused.back().endsWith(QStringLiteral(": ") + name))
+            << focused.join(QStringLiteral("; ")).toStdString() << " is not " << name.toStdString();
+    }
+}
+
 // Two sidebar entries that share one screen (Large Files and the Duplicate
 // File Finder, Browser Caches and the Privacy Cleaner): Space on the other
 // one's row takes the focus into the screen, as a change of tab does, and a

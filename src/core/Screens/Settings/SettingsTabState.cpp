@@ -232,8 +232,8 @@ void SettingsTabState::setOn(const ToggleSetting& setting, bool on) {
 std::string SettingsTabState::caption(const ToggleSetting& setting) const {
     // Without a tray the menu-bar icon never shows: closing the window quits
     // as with the switch off, and the window keeps its entry so that it can
-    // be found. The switches say why. (Asked when the tab shows: the
-    // desktop's answer is kept from the first question on.)
+    // be found. The switches say why. (Asked each time the tab is read; the
+    // app reads it again when a tray comes or goes.)
     const bool noTray = desktopHasTray_ && !desktopHasTray_();
     if (setting.key == StartupPreferenceStore::showMenuBarIconKey && noTray) {
         return tr(
