@@ -186,9 +186,6 @@ CoverableRegion {
         anchors.fill: parent
     }
 
-    // Until onboarding has revealed it, the content takes no clicks.
-    InputShield { enabled: !content.onboardingModel.showsMainApp }
-
     HeardResult {}
     FocusSuccessor {}
     Connections {
