@@ -39,7 +39,7 @@ struct HeardEvent {
 
 class HeardAfterKey {
   public:
-    HeardAfterKey() : listener_("accessible-events.py", {}) {}
+    HeardAfterKey() : listener_("*") {}
 
     bool listening() { return listener_.lines().contains(QStringLiteral("listening")); }
     // The moment of the key: what came before it is left out.
@@ -148,16 +148,18 @@ class HeardAfterKey {
 };
 
 // What a screen reader is sent after the key is only what changed of what is
-// shown: no more enabled-state changes than the window shows controls, no
-// more name changes than it shows elements, and the focus (the first named
-// element to gain it) heard within a second of the key, behind whatever came
-// first. `controls` and `elements` are what the window shows once at rest.
-inline void expectSentOnlyWhatChanged(HeardAfterKey& heard, int controls, int elements) {
+// shown: no more enabled-state changes, and no more name changes, than the
+// window then shows controls (what a key changes is what it shows, not every
+// item as it is made, hidden or disabled and enabled again), and the focus
+// (the first named element to gain it) heard within a second of the key,
+// behind whatever came first. `controls` is how many the window shows once at
+// rest.
+inline void expectSentOnlyWhatChanged(HeardAfterKey& heard, int controls) {
     const QString sensitive = QStringLiteral("object:state-changed:sensitive");
     const QString named = QStringLiteral("object:property-change:accessible-name");
     EXPECT_GT(controls, 0);
     EXPECT_LE(heard.count(sensitive), controls) << heard.summary(sensitive);
-    EXPECT_LE(heard.count(named), elements) << heard.summary(named);
+    EXPECT_LE(heard.count(named), controls) << heard.summary(named);
     std::optional<HeardEvent> focus;
     for (const HeardEvent& event : heard.untilQuiet(0, 0)) {
         if (!focus && event.type == QLatin1String("object:state-changed:focused") &&

@@ -784,8 +784,8 @@ TEST_P(OnboardingWindowTest, TheFirstCleansDoneSendsAScreenReaderOnlyWhatChanged
     heard.untilQuiet();
     ASSERT_TRUE(shown("layout"));
     int controls = 0;
-    const auto names = vorlo::testing::readNames(window_, controls);
-    vorlo::testing::expectSentOnlyWhatChanged(heard, controls, static_cast<int>(names.size()));
+    (void)vorlo::testing::readNames(window_, controls);
+    vorlo::testing::expectSentOnlyWhatChanged(heard, controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearance, OnboardingWindowTest, ::testing::Values("light", "dark"),
