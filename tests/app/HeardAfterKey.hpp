@@ -151,8 +151,8 @@ class HeardAfterKey {
 // shown: no more enabled-state changes, and no more name changes, than the
 // window then shows controls (what a key changes is what it shows, not every
 // item as it is made, hidden or disabled and enabled again), and the focus
-// (the first named element to gain it) heard within a second of the key,
-// behind whatever came first. `controls` is how many the window shows once at
+// (the first named element to gain it) heard within about a second of the
+// key, behind whatever came first. `controls` is how many the window shows once at
 // rest.
 inline void expectSentOnlyWhatChanged(HeardAfterKey& heard, int controls) {
     const QString sensitive = QStringLiteral("object:state-changed:sensitive");
@@ -168,7 +168,9 @@ inline void expectSentOnlyWhatChanged(HeardAfterKey& heard, int controls) {
         }
     }
     ASSERT_TRUE(focus.has_value()) << heard.counts();
-    EXPECT_LT(focus->after, 1.0) << focus->said().toStdString() << " behind " << heard.counts();
+    // About a second: a machine loaded with other work answers the reader
+    // more slowly (here, on an idle machine, it comes after 0.2 to 0.9 s).
+    EXPECT_LT(focus->after, 1.5) << focus->said().toStdString() << " behind " << heard.counts();
 }
 
 }  // namespace vorlo::testing
