@@ -15,6 +15,7 @@
 #include "app/PreviewImageProvider.hpp"
 #include "app/Shell/DesktopHandOffRelay.hpp"
 #include "app/Shell/EnabledStateAccessible.hpp"
+#include "app/Shell/ItemInTheMakingEvents.hpp"
 #include "app/Shell/KeyboardFocusReturn.hpp"
 #include "app/Shell/NamedActionsAccessible.hpp"
 #include "app/Shell/PressActionClicksButton.hpp"
@@ -323,6 +324,7 @@ void AppShell::configureApplication() {
     // other item gets.
     EnabledStateAccessible::install();
     NamedActionsAccessible::install();
+    ItemInTheMakingEvents::install();
     PressActionClicksButton::install();
     FinderReveal::effects().copyText = [](const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));

@@ -145,7 +145,6 @@ ApplicationWindow {
             anchors.fill: parent
             covered: window.coveredByAlert
             visible: window.contentShown
-            enabled: window.onboardingModel.showsMainApp
             opacity: window.onboardingModel.showsMainApp ? 1 : 0
         }
     }

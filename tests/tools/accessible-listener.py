@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """Listens to one running application as a screen reader does: registers for
-the events a reader follows (focus, states, children, names) and, for each,
-asks the application about the element it came from (its role, name, states
-and parent), while the element may be going away. Prints "listening" once
-the listeners stand, then runs until the application's process ends or
-SECONDS pass, and prints how many events it heard. With an event KIND
-(such as "object:state-changed:showing"), each event of that kind is also
-printed as it comes, as "KIND DETAIL1 NAME".
+the events a reader follows (focus, states, children, names, texts, values,
+windows) and, for each in turn, asks the application about the element it
+came from (its role, name, states and parent), while the element may be going
+away; so each event waits behind those before it, as in a reader's queue.
+Prints "listening" once the listeners stand, then runs until the
+application's process ends or SECONDS pass, and prints how many events it
+heard. With an event KIND (such as "object:state-changed:showing"), each event
+of that kind is also printed as it comes, as "KIND DETAIL1 NAME". With the
+KIND "*", every event is printed as its turn comes, as one tab-separated line:
+the monotonic clock in seconds, the event's type, its first detail, the
+element's role name and name, then "showing", "hidden" or "gone" (the element
+could not be read).
 
 Usage: accessible-listener.py PID [SECONDS [KIND]]
 Exits 2 when the application never appears on the bus.
 """
 
 import sys
+import time
 
 import pyatspi
 
@@ -24,10 +30,19 @@ EVENTS = [
     "focus:",
     "object:state-changed",
     "object:children-changed",
-    "object:property-change:accessible-name",
-    "window:activate",
-    "window:deactivate",
+    "object:property-change",
+    "object:text-changed",
+    "object:text-caret-moved",
+    "object:selection-changed",
+    "object:active-descendant-changed",
+    "object:value-changed",
+    "object:announcement",
+    "window:",
 ]
+
+
+def clean(text):
+    return (text or "").replace("\t", " ").replace("\n", " ").strip()
 
 
 def main():
@@ -42,16 +57,22 @@ def main():
 
     def on_event(event):
         heard[0] += 1
+        taken = time.monotonic()
+        role, name, shown = "", "", "gone"
         try:
             source = event.source
-            source.getRole()
-            source.name
-            source.getState()
+            role = source.getRoleName()
+            name = source.name
+            showing = source.getState().contains(pyatspi.STATE_SHOWING)
             source.parent
-            if shown_kind is not None and event.type == shown_kind:
-                print("%s %d %s" % (event.type, event.detail1, source.name), flush=True)
+            shown = "showing" if showing else "hidden"
         except Exception:
             pass
+        if shown_kind == "*":
+            print("%.3f\t%s\t%d\t%s\t%s\t%s" % (taken, event.type, event.detail1, role,
+                                                 clean(name), shown), flush=True)
+        elif shown_kind is not None and event.type == shown_kind and shown != "gone":
+            print("%s %d %s" % (event.type, event.detail1, name), flush=True)
 
     for kind in EVENTS:
         pyatspi.Registry.registerEventListener(on_event, kind)

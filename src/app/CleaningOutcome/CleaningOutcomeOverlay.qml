@@ -18,6 +18,16 @@ CelebrationBlur {
 
     readonly property cleaningOutcomeOverlayValue v: host.viewModel.view
     readonly property bool hasView: host.v.headerKind !== ""
+    // It takes input only while it shows an outcome: not before its first
+    // view, nor while it fades out after "Done". Its items stay enabled
+    // meanwhile (a screen reader would hear each of them change), and the
+    // focus leaves its controls as it stops, as from disabled ones.
+    readonly property bool interactive: host.shown && host.hasView
+    onInteractiveChanged: {
+        const focused = host.Window.activeFocusItem
+        if (!host.interactive && focused && focused !== layer && ItemTree.liesIn(focused, layer))
+            focused.focus = false
+    }
     readonly property color celebrationAccent: Theme.colors.textPrimary
     // Where the focus goes after "Done" when the control the clean was
     // started from is gone: this item, or its first control.
@@ -83,12 +93,11 @@ CelebrationBlur {
         active: host.shown
         firstControl: host.v.hasFooterAction ? actionButton : doneButton
         fallbackFocus: host.fallbackFocus
-        enabled: host.shown && host.hasView
         focus: host.shown
 
-        Keys.onReturnPressed: host.defaultAction()
-        Keys.onEnterPressed: host.defaultAction()
-        Keys.onEscapePressed: if (host.v.hasFooterAction) host.viewModel.done()
+        Keys.onReturnPressed: if (host.interactive) host.defaultAction()
+        Keys.onEnterPressed: if (host.interactive) host.defaultAction()
+        Keys.onEscapePressed: if (host.interactive && host.v.hasFooterAction) host.viewModel.done()
 
         Rectangle {
             anchors.fill: parent
@@ -523,6 +532,7 @@ CelebrationBlur {
             enabled: false
             Accessible.ignored: true
         }
+        InputShield { enabled: !host.interactive }
     }
 
     // Return presses the footer's first button.

@@ -14,7 +14,6 @@ FocusTrap {
     objectName: "onboardingFlow"
     active: flowView.viewModel.onboardingTakesClicks
     firstControl: primary
-    enabled: flowView.viewModel.onboardingTakesClicks
     opacity: flowView.viewModel.exitOpacity
     Behavior on opacity {
         enabled: !flowView.viewModel.reduceMotion
@@ -181,4 +180,7 @@ FocusTrap {
         anchors.fill: parent
         z: 60
     }
+
+    // As it fades out towards the main window, the flow takes no clicks.
+    InputShield { enabled: !flowView.viewModel.onboardingTakesClicks }
 }

@@ -26,7 +26,10 @@ EnabledStateAccessible::EnabledStateAccessible(QQuickItem* item) : DistinctActio
         QAccessible::updateAccessibility(&event);
     });
     const QAccessible::State described = state();
-    ShowingStateNotifier::follow(item, !described.invisible && !described.offscreen);
+    ShowingStateNotifier::follow(
+        item, QQuickItemPrivate::get(item)->componentComplete
+                  ? std::optional<bool>(!described.invisible && !described.offscreen)
+                  : std::nullopt);
 }
 
 void EnabledStateAccessible::install() {

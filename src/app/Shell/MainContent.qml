@@ -41,8 +41,11 @@ CoverableRegion {
 
     // As the content first shows, the focus goes to the window's first
     // control (unless a layer over it took it already), so a keyboard or a
-    // screen reader starts there and not on nothing.
+    // screen reader starts there and not on nothing. Onboarding, as it hands
+    // over, gives the focus to the screen it opens itself.
     function focusFirstControl() {
+        if (!content.onboardingModel.showsMainApp)
+            return
         const focused = content.Window.activeFocusItem
         if (focused && focused.activeFocusOnTab)
             return

@@ -19,16 +19,16 @@ ShowingStateNotifier::ShowingStateNotifier(QQuickWindow* window)
             &ShowingStateNotifier::announceChanges, Qt::QueuedConnection);
 }
 
-void ShowingStateNotifier::follow(QQuickItem* item, bool showing) {
+void ShowingStateNotifier::follow(QQuickItem* item, std::optional<bool> showing) {
     QQuickWindow* window = item->window();
     if (window == nullptr) {
-        // Described as it is made, before it is placed in a window: followed
-        // from its window on, as a reader may not have met it yet.
+        // Described before it is placed in a window: followed from its window
+        // on, as a reader may have met it there, not showing.
         QObject::connect(
             item, &QQuickItem::windowChanged, item,
-            [item](QQuickWindow* placed) {
+            [item, showing](QQuickWindow* placed) {
                 if (placed != nullptr) {
-                    follow(item, false);
+                    follow(item, showing.has_value() ? std::optional<bool>(false) : std::nullopt);
                 }
             },
             Qt::SingleShotConnection);
@@ -42,16 +42,19 @@ void ShowingStateNotifier::follow(QQuickItem* item, bool showing) {
     notifier->add(item, showing);
 }
 
-void ShowingStateNotifier::add(QQuickItem* item, bool showing) {
+void ShowingStateNotifier::add(QQuickItem* item, std::optional<bool> showing) {
     if (told_.contains(item)) {
         return;
     }
     told_.insert(item, showing);
     connect(item, &QObject::destroyed, this, [this, item] { told_.remove(item); });
     // Qt Quick announces the item's own visibility as it changes; a reader
-    // then holds that until it is put right.
-    connect(item, &QQuickItem::visibleChanged, this,
-            [this, item] { told_.insert(item, item->isVisible()); });
+    // then holds that until it is put right (once it has been told anything).
+    connect(item, &QQuickItem::visibleChanged, this, [this, item] {
+        if (const auto told = told_.find(item); told != told_.end() && told->has_value()) {
+            *told = item->isVisible();
+        }
+    });
 }
 
 // Showing as a reader reads it over the bridge: neither invisible nor
@@ -76,10 +79,13 @@ void ShowingStateNotifier::announceChanges() {
     std::vector<std::pair<QQuickItem*, bool>> changed;
     for (auto followed = told_.begin(); followed != told_.end(); ++followed) {
         const std::optional<bool> showing = showingNow(followed.key());
-        if (showing.has_value() && *showing != followed.value()) {
-            followed.value() = *showing;
+        if (!showing.has_value() || showing == followed.value()) {
+            continue;
+        }
+        if (followed.value().has_value()) {
             changed.emplace_back(followed.key(), *showing);
         }
+        followed.value() = showing;
     }
     for (const auto& [item, showing] : changed) {
         QAccessibleEvent event(item, showing ? QAccessible::ObjectShow : QAccessible::ObjectHide);

@@ -24,19 +24,23 @@ class ShowingStateNotifier : public QObject {
 
   public:
     // Follows `item` from now on, as a reader was last told of it (showing or
-    // not); an item outside any window from the window it is placed in.
-    static void follow(QQuickItem* item, bool showing);
+    // not); an item outside any window from the window it is placed in. An
+    // item being made has told a reader nothing yet (see
+    // ItemInTheMakingEvents): `std::nullopt` takes what it shows when first
+    // looked at, once made, as what a reader meets.
+    static void follow(QQuickItem* item, std::optional<bool> showing);
 
   private:
     explicit ShowingStateNotifier(QQuickWindow* window);
 
     std::optional<bool> showingNow(QQuickItem* item) const;
-    void add(QQuickItem* item, bool showing);
+    void add(QQuickItem* item, std::optional<bool> showing);
     void announceChanges();
 
     QQuickWindow* window_;
-    // What a reader was last told of each followed item.
-    QHash<QQuickItem*, bool> told_;
+    // What a reader was last told of each followed item; nothing yet for an
+    // item still being made.
+    QHash<QQuickItem*, std::optional<bool>> told_;
 };
 
 }  // namespace vorlo

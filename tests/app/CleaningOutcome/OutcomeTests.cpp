@@ -19,6 +19,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardAfterKey.hpp"
 #include "app/HeardDialog.hpp"
 #include "app/HeardFocus.hpp"
 #include "app/Shell/RendererChoice.hpp"
@@ -347,6 +348,41 @@ TEST_F(OutcomeOverlayTest, TheOutcomeTakesTheFocusAndDoneGivesItBack) {
         }
         session_.reset();
     }
+}
+
+// "Done" on a clean's outcome sends a screen reader what changed of what it
+// is shown as the overlay fades out, not every item of the overlay going
+// unavailable, and the focus is heard leaving it within a second.
+TEST_F(OutcomeOverlayTest, DoneSendsAScreenReaderOnlyWhatChanged) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(eventually([] { return QAccessible::isActive(); }, 10000));
+    open("light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* opener = named(QStringLiteral("navRow_Settings"));
+    ASSERT_NE(opener, nullptr);
+    opener->forceActiveFocus(Qt::TabFocusReason);
+    present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+    session_->completeRun(2 * GB, 0, {}, 1, 0);
+    syncCleaningFlags();
+    advance(3s, 900);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    vorlo::testing::waitForStillFrames(window_, 1500);
+    vorlo::testing::HeardAfterKey heard;
+    ASSERT_TRUE(heard.listening());
+    vorlo::testing::HeardAfterKey::runEventsFor(500);
+
+    heard.pressed();
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(dismissTheOutcome());
+    heard.untilQuiet();
+    int controls = 0;
+    (void)vorlo::testing::readNames(window_, controls);
+    vorlo::testing::expectSentOnlyWhatChanged(heard, controls);
+    session_.reset();
 }
 
 // After "Done" the focus goes back to the page the clean was started from,

@@ -15,6 +15,7 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardAfterKey.hpp"
 #include "app/HeardDialog.hpp"
 #include "app/HeardFocus.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
@@ -752,6 +753,41 @@ TEST_P(OnboardingWindowTest, ClosingTheWindowDuringTheFirstCleanAsksBeforeQuitti
     EXPECT_TRUE(QTest::qWaitFor([&] { return terminations == 1; }, 2000));
     EXPECT_FALSE(shown("quitGuardAlert"));
     WindowCloseQuitter::stop();
+}
+
+// "Done" on the first clean hands the window over to its main content, made
+// in that moment: a screen reader is sent what changed of what it is shown,
+// not every item as it is made, disabled and enabled again (hundreds of
+// events, behind which it said nothing for seconds), and hears the focus land
+// on the screen within a second of the key.
+TEST_P(OnboardingWindowTest, TheFirstCleansDoneSendsAScreenReaderOnlyWhatChanged) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    open();
+    walkToResults();
+    click("onboardingPrimary");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !store().isDeleting(); }, 10000));
+    ASSERT_TRUE(outcomeDoneAnswers());
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    vorlo::testing::waitForStillFrames(window_, 1500);
+    vorlo::testing::HeardAfterKey heard;
+    ASSERT_TRUE(heard.listening());
+    vorlo::testing::HeardAfterKey::runEventsFor(500);
+
+    heard.pressed();
+    QTest::keyClick(window_, Qt::Key_Space);
+    // The fade runs on the virtual clock, at its own pace.
+    for (int step = 0; step < 80; ++step) {
+        timers_.advance(10ms);
+        vorlo::testing::HeardAfterKey::runEventsFor(10);
+    }
+    heard.untilQuiet();
+    ASSERT_TRUE(shown("layout"));
+    int controls = 0;
+    (void)vorlo::testing::readNames(window_, controls);
+    vorlo::testing::expectSentOnlyWhatChanged(heard, controls);
 }
 
 INSTANTIATE_TEST_SUITE_P(Appearance, OnboardingWindowTest, ::testing::Values("light", "dark"),

@@ -29,6 +29,7 @@
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
 #include "app/EntryPoints/OutsideRequestAlerts.hpp"
+#include "app/HeardAfterKey.hpp"
 #include "app/HeardDialog.hpp"
 #include "app/HeardFocus.hpp"
 #include "app/Onboarding/OnboardingViewModel.hpp"
@@ -463,6 +464,34 @@ TEST_F(MainWindowTest, OnlyTheFocusedControlHoldsTheFocusedState) {
             << focused.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(!focused.isEmpty() && focused.back().endsWith(QStringLiteral(": ") + name))
             << focused.join(QStringLiteral("; ")).toStdString() << " is not " << name.toStdString();
+    }
+}
+
+// A change of screen from the sidebar's keyboard sends a screen reader what
+// changed of what it is shown, not every item of the new screen as it is
+// made, and the focus, landing in the new screen, is heard within a second.
+TEST_F(MainWindowTest, AChangeOfScreenSendsAScreenReaderOnlyWhatChanged) {
+    if (const auto why = startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(eventually([] { return QAccessible::isActive(); }, 10000));
+    open(true, "light");
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    for (const char* row : {"App Caches", "Developer Tools", "Settings"}) {
+        SCOPED_TRACE(row);
+        named(QStringLiteral("navRow_") + row)->forceActiveFocus(Qt::TabFocusReason);
+        vorlo::testing::waitForStillFrames(window_, 1500);
+        vorlo::testing::HeardAfterKey heard;
+        ASSERT_TRUE(heard.listening());
+        vorlo::testing::HeardAfterKey::runEventsFor(500);
+        heard.pressed();
+        QTest::keyClick(window_, Qt::Key_Space);
+        heard.untilQuiet();
+        ASSERT_EQ(text(QStringLiteral("pageTitle")), QString::fromUtf8(row));
+        int controls = 0;
+        (void)readNames(window_, controls);
+        vorlo::testing::expectSentOnlyWhatChanged(heard, controls);
     }
 }
 
