@@ -12,6 +12,11 @@ CheckBox {
     signal toggledByUser()
 
     tristate: true
+    // What a screen reader says is the state shown: partly checked is
+    // "indeterminate" alone (a reader that sees "checked" says that first).
+    // The toolkit passes neither on for a box with three states.
+    Accessible.checked: box.checkState === Qt.Checked
+    Accessible.checkStateMixed: box.checkState === Qt.PartiallyChecked
     HeldCheckState {
         control: box
         state: box.triState === "all" ? Qt.Checked : box.triState === "mixed" ? Qt.PartiallyChecked : Qt.Unchecked

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include "app/Shell/AtSpiStateChange.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -41,16 +43,20 @@ void HeldCheckState::setState(int state) {
     if (state == state_) {
         return;
     }
+    const int before = state_;
     state_ = state;
     show();
-    announce();
+    announce(before);
     emit stateChanged();
 }
 
 // Qt Quick of this version announces no change of a check box's state, so a
 // screen reader would not say the focused box's new state: the state the
-// owner gave is announced here, once per change.
-void HeldCheckState::announce() {
+// owner gave is announced here, once per change. Its bridge passes a
+// partly checked state on to no reader, so a box with three states also
+// says when it becomes (or stops being) partly checked: a reader that heard
+// "not checked" before would hear nothing of the move to partly checked.
+void HeldCheckState::announce(int before) {
     if (control_ == nullptr || !QAccessible::isActive()) {
         return;
     }
@@ -59,6 +65,10 @@ void HeldCheckState::announce() {
     changed.checkStateMixed = true;
     QAccessibleStateChangeEvent event(control_, changed);
     QAccessible::updateAccessibility(&event);
+    const bool mixed = state_ == Qt::PartiallyChecked;
+    if (isTristate(property_) && mixed != (before == Qt::PartiallyChecked)) {
+        AtSpiStateChange::send(control_, QLatin1String("indeterminate"), mixed);
+    }
 }
 
 int HeldCheckState::shown() const {
