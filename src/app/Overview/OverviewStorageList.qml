@@ -93,7 +93,9 @@ Rectangle {
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 7; height: 7; radius: 3.5
-                        color: Theme.chart[entry.model.color]
+                        // As the page goes, an entry's row empties before
+                        // the entry itself is destroyed.
+                        color: Theme.chart[entry.model.color] ?? "transparent"
                     }
                     Text {
                         id: label

@@ -293,6 +293,25 @@ class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
         settleEvents();
     }
 
+    // The Overview after a scan that found one cache, without full disk
+    // access.
+    void openScanned() {
+        fake_.fullDiskAccess = false;
+        open();
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+        click(QStringLiteral("overviewScanButton"));
+        answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+        ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    }
+    // The Everything else screen with its map measured, drawn and still.
+    void openMeasuredMap() {
+        open();
+        finishMeasuring(startMeasuring());
+        advance(1600ms);
+        ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
+        vorlo::testing::waitForStillFrames(window_, 800);
+    }
+
     // The model-set store's services: what it reads, the profile it finds
     // installed, and the system's answers; the guide is left to the app.
     AppleIntelligenceModelStore::Services modelSetServices() {
@@ -710,12 +729,7 @@ TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
 // A screen reader's press on a bubble of the map or an entry of the list
 // selects its segment as a click does.
 TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
-    fake_.fullDiskAccess = false;
-    open();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
-    click(QStringLiteral("overviewScanButton"));
-    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
-    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    ASSERT_NO_FATAL_FAILURE(openScanned());
     const auto press = [&](const QString& name) {
         QQuickItem* item = named(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
@@ -736,12 +750,7 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    fake_.fullDiskAccess = false;
-    open();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
-    click(QStringLiteral("overviewScanButton"));
-    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
-    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    ASSERT_NO_FATAL_FAILURE(openScanned());
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const auto pressFromKeyboard = [&](const QString& name) {
@@ -796,12 +805,7 @@ TEST_F(OverviewWindow, SpaceOnAStorageSegmentIsHeardWithItsNewState) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    fake_.fullDiskAccess = false;
-    open();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
-    click(QStringLiteral("overviewScanButton"));
-    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
-    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    ASSERT_NO_FATAL_FAILURE(openScanned());
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     vorlo::testing::HeardEvents heard("object:state-changed:checked");
@@ -891,11 +895,7 @@ TEST_F(OverviewWindow, TheMenuKeyOpensTheFocusedTilesMenu) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    open();
-    finishMeasuring(startMeasuring());
-    advance(1600ms);
-    ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
-    vorlo::testing::waitForStillFrames(window_, 800);
+    ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     auto* map = named(QStringLiteral("everythingElseTreemap"));
@@ -999,11 +999,7 @@ TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    open();
-    finishMeasuring(startMeasuring());
-    advance(1600ms);
-    ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
-    vorlo::testing::waitForStillFrames(window_, 800);
+    ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
     const QVariantList tiles = shell_->everythingElse().accessibleTiles();
     ASSERT_GE(tiles.size(), 7);
     for (const QVariant& tile : tiles) {
