@@ -46,27 +46,31 @@ void HeldCheckState::setState(int state) {
     const int before = state_;
     state_ = state;
     show();
-    announce(before);
     emit stateChanged();
+    announce(before);
 }
 
 // Qt Quick of this version announces no change of a check box's state, so a
 // screen reader would not say the focused box's new state: the state the
-// owner gave is announced here, once per change. Its bridge passes a
-// partly checked state on to no reader, so a box with three states also
-// says when it becomes (or stops being) partly checked: a reader that heard
-// "not checked" before would hear nothing of the move to partly checked.
+// owner gave is announced here, once per change. A box with three states
+// (TriStateCheckbox) carries its checked state in its own accessible states,
+// which announce each change of it; its bridge passes a partly checked state
+// on to no reader, so the box says here when it becomes (or stops being)
+// partly checked: a reader that heard "not checked" would hear nothing of the
+// move to partly checked.
 void HeldCheckState::announce(int before) {
     if (control_ == nullptr || !QAccessible::isActive()) {
         return;
     }
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(control_, changed);
-    QAccessible::updateAccessibility(&event);
+    if (!control_->property("tristate").toBool()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(control_, changed);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
     const bool mixed = state_ == Qt::PartiallyChecked;
-    if (isTristate(property_) && mixed != (before == Qt::PartiallyChecked)) {
+    if (mixed != (before == Qt::PartiallyChecked)) {
         AtSpiStateChange::send(control_, QLatin1String("indeterminate"), mixed);
     }
 }
