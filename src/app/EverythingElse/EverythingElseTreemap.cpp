@@ -8,6 +8,7 @@
 #include <QPainterPath>
 #include <algorithm>
 
+#include "app/Lists/MenuKey.hpp"
 #include "core/Screens/EverythingElse/EverythingElseNestedMap.hpp"
 
 namespace vorlo {
@@ -260,6 +261,17 @@ void EverythingElseTreemap::moveFocus(int step) {
 }
 
 void EverythingElseTreemap::keyPressEvent(QKeyEvent* event) {
+    // The menu key (or Shift+F10) opens the focused tile's menu, beside its
+    // middle, as a right-click on it does.
+    if (MenuKey::opensMenu(event->key(), event->modifiers())) {
+        const QString id = focusedTile();
+        if (!id.isEmpty()) {
+            const QPointF middle = model()->tileRect(id).center();
+            emit tileMenuRequested(id, middle.x(), middle.y());
+        }
+        event->accept();
+        return;
+    }
     switch (event->key()) {
         case Qt::Key_Right:
         case Qt::Key_Down:

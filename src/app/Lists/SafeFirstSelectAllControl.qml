@@ -10,6 +10,10 @@ Row {
     property bool reduceMotion: false
     signal toggleRequested()
     signal linkRequested()
+    // The link comes in beside the focused box, where no reader would meet
+    // it before Tab reaches it: it is told as it comes.
+    readonly property bool offersLink: (control.model.linkTitle || "") !== ""
+    onOffersLinkChanged: if (control.offersLink) HeardResults.tell(control.model.linkTitle)
 
     spacing: 8
     height: Math.max(24, implicitHeight)
@@ -26,7 +30,7 @@ Row {
     VorloButton {
         objectName: "checkFirstLink"
         visible: opacity > 0
-        opacity: (control.model.linkTitle || "") !== "" ? 1 : 0
+        opacity: control.offersLink ? 1 : 0
         Behavior on opacity { enabled: !control.reduceMotion; NumberAnimation { duration: 200 } }
         text: control.model.linkTitle || ""
         role: "quiet"

@@ -12,7 +12,14 @@ CheckBox {
     signal toggledByUser()
 
     tristate: true
+    // What a screen reader says is the state the owner gave, once the box
+    // shows it (not one a click passes through on its way): partly checked
+    // is "indeterminate" alone, as a reader that sees "checked" says that
+    // first. The toolkit passes neither on for a box with three states.
+    Accessible.checked: held.state === Qt.Checked
+    Accessible.checkStateMixed: held.state === Qt.PartiallyChecked
     HeldCheckState {
+        id: held
         control: box
         state: box.triState === "all" ? Qt.Checked : box.triState === "mixed" ? Qt.PartiallyChecked : Qt.Unchecked
         onRequested: box.toggledByUser()

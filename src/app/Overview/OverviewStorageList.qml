@@ -10,6 +10,9 @@ Rectangle {
     required property OverviewViewModel viewModel
     property bool reduceMotion: false
     objectName: "overviewStorageList"
+    readonly property var entries: list.viewModel.filledSegments
+    onEntriesChanged: ModelSync.syncById(shownEntries, list.entries)
+    Component.onCompleted: ModelSync.syncById(shownEntries, list.entries)
     implicitHeight: column.implicitHeight + 30
     radius: 16
     gradient: Gradient {
@@ -55,23 +58,30 @@ Rectangle {
             reduceMotion: list.reduceMotion
         }
         Rectangle { width: parent.width; height: 1; color: Qt.rgba(1, 1, 1, 0.2) }
+        // The entries stay the same items across refreshes: a pressed one
+        // keeps the focus while its selection changes, so a screen reader
+        // hears the change on it.
+        ListModel { id: shownEntries }
         Repeater {
-            model: list.viewModel.filledSegments
-            delegate: AbstractButton {
+            model: shownEntries
+            delegate: CheckBox {
                 id: entry
-                required property var modelData
-                objectName: "storageEntry_" + modelData.id
+                required property var model
+                objectName: "storageEntry_" + model.id
                 width: column.width
                 height: Math.max(30, label.implicitHeight + 8)
                 focusPolicy: Qt.StrongFocus
-                Accessible.role: Accessible.Button
-                Accessible.name: modelData.label + ", " + modelData.size
-                Accessible.checkable: true
-                Accessible.checked: modelData.selected
-                onClicked: list.viewModel.selectSegment(modelData.id)
+                // A check box, as the map's bubbles are.
+                Accessible.name: model.label + ", " + model.size
+                HeldCheckState {
+                    control: entry
+                    state: entry.model.selected ? Qt.Checked : Qt.Unchecked
+                    onRequested: list.viewModel.selectSegment(entry.model.id)
+                }
+                indicator: null
                 background: Rectangle {
                     radius: 7
-                    color: Qt.rgba(1, 1, 1, entry.modelData.selected ? 0.23 : 0.07)
+                    color: Qt.rgba(1, 1, 1, entry.model.selected ? 0.23 : 0.07)
                     FocusRing { shown: entry.visualFocus; parentRadius: 7 }
                 }
                 contentItem: contentBody
@@ -83,14 +93,16 @@ Rectangle {
                     Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: 7; height: 7; radius: 3.5
-                        color: Theme.chart[entry.modelData.color]
+                        // As the page goes, an entry's row empties before
+                        // the entry itself is destroyed.
+                        color: Theme.chart[entry.model.color] ?? "transparent"
                     }
                     Text {
                         id: label
                         textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         width: entry.width - 14 - 14 - 7 - size.width - 4
-                        text: entry.modelData.label
+                        text: entry.model.label
                         maximumLineCount: 2
                         wrapMode: Text.WordWrap
                         font: Theme.fonts.metadataEmphasis
@@ -99,9 +111,9 @@ Rectangle {
                     Text {
                         id: size
                         textFormat: Text.PlainText
-                        objectName: "storageEntrySize_" + entry.modelData.id
+                        objectName: "storageEntrySize_" + entry.model.id
                         anchors.verticalCenter: parent.verticalCenter
-                        text: entry.modelData.size
+                        text: entry.model.size
                         font: Theme.numbersFont("metadataEmphasis")
                         color: "white"
                     }

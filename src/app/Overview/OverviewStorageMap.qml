@@ -58,7 +58,7 @@ Rectangle {
             rowSpacing: 12
             Repeater {
                 model: shownBubbles
-                delegate: AbstractButton {
+                delegate: CheckBox {
                     id: bubble
                     required property var model
                     objectName: "bubble_" + model.id
@@ -66,12 +66,18 @@ Rectangle {
                     height: 112
                     focusPolicy: Qt.StrongFocus
                     hoverEnabled: true
-                    Accessible.role: Accessible.Button
+                    // A check box, as a reader says its selection (the
+                    // checked state of a push button goes unsaid): it shows
+                    // the segment's selection, and a click, Space or a
+                    // reader's press asks for the other.
                     Accessible.name: model.label + ", " + model.size
-                    Accessible.checkable: true
-                    Accessible.checked: model.selected
+                    HeldCheckState {
+                        control: bubble
+                        state: bubble.model.selected ? Qt.Checked : Qt.Unchecked
+                        onRequested: map.viewModel.selectSegment(bubble.model.id)
+                    }
                     onHoveredChanged: map.viewModel.hover(hovered ? model.id : "")
-                    onClicked: map.viewModel.selectSegment(model.id)
+                    indicator: null
                     contentItem: Item {}
                     background: backgroundBody
                     // Built at once, not deferred: bindings reach into it by id.

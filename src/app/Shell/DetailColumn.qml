@@ -82,13 +82,30 @@ Item {
         if (detail.madeKind !== detail.shownKind || dismantling.running)
             return
         detail.focusPending = false
+        detail.focusFirstControl()
+    }
+    // The focus goes to the screen's first control, unless a sheet or another
+    // layer holds it; false then.
+    function focusFirstControl() {
         const focused = detail.Window.activeFocusItem
         const fromSidebar = focused && focused.objectName.startsWith("navRow_")
         if (focused && focused.activeFocusOnTab && focused.visible && !fromSidebar && !detail.holds(focused))
-            return
+            return false
         const first = detail.nextItemInFocusChain(true)
         if (first && detail.holds(first))
             first.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+    // A shortcut to the screen already shown (Ctrl+1 on the Overview) does
+    // what one to another screen does, the focus on its first control, and
+    // says the screen's name, which a move inside the screen (or none, when
+    // the focus was there already) would not.
+    Connections {
+        target: detail.shellModel
+        function onShownTabAskedAgain() {
+            if (!detail.focusPending && detail.focusFirstControl())
+                HeardResults.tell(detail.windowModel.pageTitle)
+        }
     }
 
     Rectangle {

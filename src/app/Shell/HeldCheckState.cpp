@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 
+#include "app/Shell/AtSpiStateChange.hpp"
+
 namespace vorlo {
 
 namespace {
@@ -41,24 +43,36 @@ void HeldCheckState::setState(int state) {
     if (state == state_) {
         return;
     }
+    const int before = state_;
     state_ = state;
     show();
-    announce();
     emit stateChanged();
+    announce(before);
 }
 
 // Qt Quick of this version announces no change of a check box's state, so a
 // screen reader would not say the focused box's new state: the state the
-// owner gave is announced here, once per change.
-void HeldCheckState::announce() {
+// owner gave is announced here, once per change. A box with three states
+// (TriStateCheckbox) carries its checked state in its own accessible states,
+// which announce each change of it; its bridge passes a partly checked state
+// on to no reader, so the box says here when it becomes (or stops being)
+// partly checked: a reader that heard "not checked" would hear nothing of the
+// move to partly checked.
+void HeldCheckState::announce(int before) {
     if (control_ == nullptr || !QAccessible::isActive()) {
         return;
     }
-    QAccessible::State changed;
-    changed.checked = true;
-    changed.checkStateMixed = true;
-    QAccessibleStateChangeEvent event(control_, changed);
-    QAccessible::updateAccessibility(&event);
+    if (!control_->property("tristate").toBool()) {
+        QAccessible::State changed;
+        changed.checked = true;
+        QAccessibleStateChangeEvent event(control_, changed);
+        QAccessible::updateAccessibility(&event);
+        return;
+    }
+    const bool mixed = state_ == Qt::PartiallyChecked;
+    if (mixed != (before == Qt::PartiallyChecked)) {
+        AtSpiStateChange::send(control_, QLatin1String("indeterminate"), mixed);
+    }
 }
 
 int HeldCheckState::shown() const {

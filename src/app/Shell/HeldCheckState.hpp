@@ -42,7 +42,8 @@ class HeldCheckState : public QObject {
   private:
     int shown() const;
     void show();
-    void announce();
+    // Tells a screen reader of the change from `before`, a Qt.CheckState.
+    void announce(int before);
 
     QPointer<QObject> control_;
     QMetaProperty property_;

@@ -62,8 +62,7 @@ void ShellViewModel::openSettings() {
     if (!state_.settingsEnabled) {
         return;
     }
-    emit revealWindowRequested();
-    selectTab(QString::fromUtf8(MenuCommandsState::settingsTab));
+    show(QString::fromUtf8(MenuCommandsState::settingsTab));
 }
 
 void ShellViewModel::uninstallApp() {
@@ -90,10 +89,18 @@ void ShellViewModel::find() {
 void ShellViewModel::showTab(const QString& tab) {
     for (const auto& item : state_.tabItems) {
         if (item.enabled && QString::fromStdString(item.tab) == tab) {
-            emit revealWindowRequested();
-            selectTab(tab);
+            show(tab);
             return;
         }
+    }
+}
+
+void ShellViewModel::show(const QString& tab) {
+    emit revealWindowRequested();
+    if (tab == selectedTab_) {
+        emit shownTabAskedAgain();
+    } else {
+        selectTab(tab);
     }
 }
 

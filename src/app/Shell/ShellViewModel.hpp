@@ -67,6 +67,9 @@ class ShellViewModel final : public QObject {
     void selectedTabChanged();
     // Bring the main window forward (opening it when it was closed).
     void revealWindowRequested();
+    // A menu command asked for the tab already shown (Ctrl+1 on the
+    // Overview): the shell says where the user is instead of doing nothing.
+    void shownTabAskedAgain();
     void scanEverythingRequested();
     void selfUninstallRequested();
     void uninstallRequested(const QStringList& paths);
@@ -75,6 +78,8 @@ class ShellViewModel final : public QObject {
 
   private:
     void refresh();
+    // Shows `tab` for a menu command, or tells the tab shown it was asked again.
+    void show(const QString& tab);
 
     UserDefaults& defaults_;
     StoreFlags flags_;

@@ -24,6 +24,7 @@
 #include "app/BrowserCaches/BrowserCachesViewModel.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/HeardDialog.hpp"
+#include "app/HeardEvents.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Lists/PageHeaderActionsViewModel.hpp"
 #include "app/Shell/DeletionSheetViewModel.hpp"
@@ -511,6 +512,96 @@ TEST_F(Lists, AScreenReadersToggleOnSelectAllSelectsAsAClickDoes) {
                          (std::set<std::string>{idOf("Slack"), idOf("Spotify"), idOf("Zoom")}));
     EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("mixed"));
     EXPECT_EQ(box->property("checkState").toInt(), int(Qt::PartiallyChecked));
+}
+
+// Space on the focused select-all box is heard as a screen reader hears a
+// box: each state it shows is one over AT-SPI (partly checked as
+// "indeterminate" alone) and comes with the state change a reader speaks on;
+// the Check First link that comes in beside the box is told as it comes.
+TEST_F(Lists, SpaceOnSelectAllIsHeardAsTheStateTheBoxShows) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    click(named<QQuickItem>("chip_all"));
+    auto* box = named<QQuickItem>("selectAllBox");
+    ASSERT_NE(box, nullptr);
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    box->forceActiveFocus(Qt::TabFocusReason);
+    settle();
+    vorlo::testing::HeardEvents mixedEvents("object:state-changed:indeterminate");
+    vorlo::testing::HeardEvents checkedEvents("object:state-changed:checked");
+    auto* link = named<QQuickItem>("checkFirstLink");
+    ASSERT_NE(link, nullptr);
+    struct Step {
+        const char* key;
+        const char* shows;
+        bool checked;
+        bool mixed;
+        vorlo::testing::HeardEvents* event;
+        const char* heard;
+    };
+    // Safe first, Space moves between the safe rows and none; the link then
+    // adds the Check First rows.
+    const Step steps[] = {
+        {"Space", "mixed", false, true, &mixedEvents,
+         "object:state-changed:indeterminate 1 Select All Safe"},
+        {"Space", "none", false, false, &mixedEvents,
+         "object:state-changed:indeterminate 0 Select All Safe"},
+        {"Space", "mixed", false, true, &mixedEvents,
+         "object:state-changed:indeterminate 1 Select All Safe"},
+        {"link", "all", true, false, &checkedEvents, "object:state-changed:checked 1 Select All"},
+        {"Space", "none", false, false, &checkedEvents,
+         "object:state-changed:checked 0 Select All Safe"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.key) + " to " + step.shows);
+        const qsizetype before = step.event->lines().count(QString::fromLatin1(step.heard));
+        if (QLatin1String(step.key) == QLatin1String("link")) {
+            link->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(window_.get(), Qt::Key_Space);
+            EXPECT_TRUE(waitUntil([&] { return !link->isVisible(); }));
+            box->forceActiveFocus(Qt::BacktabFocusReason);
+        } else {
+            QTest::keyClick(window_.get(), Qt::Key_Space);
+        }
+        EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QString::fromLatin1(step.shows));
+        EXPECT_TRUE(waitUntil(
+            [&] { return step.event->lines().count(QString::fromLatin1(step.heard)) > before; },
+            10000))
+            << step.event->lines().join(" | ").toStdString();
+        // All the tree holds: the notification line takes no room and is
+        // heard as it shows.
+        const auto tree = vorlo::testing::readAccessibleTree(true);
+        ASSERT_TRUE(tree.has_value());
+        std::optional<vorlo::testing::SpokenElement> focused;
+        bool toldLink = false;
+        for (const auto& element : *tree) {
+            if (!element.hidden && element.has("focused") &&
+                element.role != QLatin1String("frame")) {
+                focused = element;
+            }
+            toldLink = toldLink || (element.role == QLatin1String("notification") &&
+                                    element.name == link->property("text").toString());
+        }
+        ASSERT_TRUE(focused.has_value());
+        EXPECT_EQ(focused->name, box->property("text").toString());
+        EXPECT_EQ(focused->has("checked"), step.checked) << focused->states.join(',').toStdString();
+        EXPECT_EQ(focused->has("indeterminate"), step.mixed)
+            << focused->states.join(',').toStdString();
+        // The link that comes in beside the box is told in the window's
+        // notification line.
+        EXPECT_EQ(toldLink, step.mixed);
+    }
+    // A partly checked box, light and dark.
+    QTest::keyClick(window_.get(), Qt::Key_Space);
+    EXPECT_EVENTUALLY_EQ(box->property("triState").toString(), QStringLiteral("mixed"));
+    for (const bool dark : {false, true}) {
+        setDark(dark);
+        screenshot(dark ? QStringLiteral("app-caches-select-all-partly-dark.png")
+                        : QStringLiteral("app-caches-select-all-partly-light.png"));
+    }
 }
 
 TEST_F(Lists, TheContextMenusExcludeRemovesTheRowAndTheExclusionPersists) {

@@ -26,6 +26,8 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardEvents.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/ShownFocus.hpp"
 #include "app/ShownIndicators.hpp"
 #include "app/TextContrast.hpp"
@@ -289,6 +291,25 @@ class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
         ASSERT_TRUE(eventually(
             [&] { return store().everythingElsePhase() == EverythingElsePhase::ready; }, 5000));
         settleEvents();
+    }
+
+    // The Overview after a scan that found one cache, without full disk
+    // access.
+    void openScanned() {
+        fake_.fullDiskAccess = false;
+        open();
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+        click(QStringLiteral("overviewScanButton"));
+        answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
+        ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    }
+    // The Everything else screen with its map measured, drawn and still.
+    void openMeasuredMap() {
+        open();
+        finishMeasuring(startMeasuring());
+        advance(1600ms);
+        ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
+        vorlo::testing::waitForStillFrames(window_, 800);
     }
 
     // The model-set store's services: what it reads, the profile it finds
@@ -708,12 +729,7 @@ TEST_F(OverviewWindow, FiguresStillBeingMeasuredShimmerInStep) {
 // A screen reader's press on a bubble of the map or an entry of the list
 // selects its segment as a click does.
 TEST_F(OverviewWindow, AScreenReadersPressSelectsAStorageSegment) {
-    fake_.fullDiskAccess = false;
-    open();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
-    click(QStringLiteral("overviewScanButton"));
-    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
-    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    ASSERT_NO_FATAL_FAILURE(openScanned());
     const auto press = [&](const QString& name) {
         QQuickItem* item = named(name);
         ASSERT_NE(item, nullptr) << name.toStdString();
@@ -734,12 +750,7 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    fake_.fullDiskAccess = false;
-    open();
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
-    click(QStringLiteral("overviewScanButton"));
-    answerScan({{cacheFolder("com.example.Mail"), 12 * GB}});
-    ASSERT_TRUE(eventually([&] { return text("overviewScanButtonTitle") == "Scan"; }));
+    ASSERT_NO_FATAL_FAILURE(openScanned());
     window_->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
     const auto pressFromKeyboard = [&](const QString& name) {
@@ -785,6 +796,137 @@ TEST_F(OverviewWindow, KeyboardPressesLeaveTheFocusOnAShownControl) {
     EXPECT_TRUE(focused->interactive) << focused->role.toStdString();
     QTest::keyClick(window_, Qt::Key_Tab);
     EXPECT_NE(vorlo::testing::shownFocusedControl(window_), nullptr);
+}
+
+// Space on a bubble of the map or an entry of the list is heard as a screen
+// reader hears a box: the focused item, the same one, is a check box whose
+// checked state follows its selection and says each change.
+TEST_F(OverviewWindow, SpaceOnAStorageSegmentIsHeardWithItsNewState) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_NO_FATAL_FAILURE(openScanned());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    vorlo::testing::HeardEvents heard("object:state-changed:checked");
+    // The Overview's map, then a row of the Storage Analyzer.
+    const std::pair<const char*, const char*> items[] = {
+        {"navRow_Overview", "bubble_everythingElse"}, {"navRow_storage", "storageEntry_appCaches"}};
+    for (const auto& [entry, name] : items) {
+        SCOPED_TRACE(name);
+        click(QString::fromLatin1(entry));
+        settleEvents();
+        QPointer<QQuickItem> item =
+            vorlo::testing::shownItemNamed(window_->contentItem(), QString::fromLatin1(name));
+        ASSERT_FALSE(item.isNull());
+        const QString said = QAccessible::queryAccessibleInterface(item)->text(QAccessible::Name);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        for (const bool checked : {true, false}) {
+            const QString event =
+                QStringLiteral("object:state-changed:checked %1 %2").arg(checked ? 1 : 0).arg(said);
+            const qsizetype before = heard.lines().count(event);
+            QTest::keyClick(window_, Qt::Key_Space);
+            EXPECT_TRUE(eventually([&] { return heard.lines().count(event) > before; }, 10000))
+                << heard.lines().join(" | ").toStdString();
+            ASSERT_FALSE(item.isNull()) << "the item was made again";
+            EXPECT_EQ(window_->activeFocusItem(), item.data());
+            const auto focused = vorlo::testing::focusedElement();
+            ASSERT_TRUE(focused.has_value());
+            EXPECT_EQ(focused->name, said);
+            EXPECT_EQ(focused->role, QStringLiteral("check box"));
+            EXPECT_EQ(focused->has("checked"), checked) << focused->states.join(',').toStdString();
+        }
+    }
+}
+
+// A shortcut to the screen already shown (Ctrl+1 on the Overview) says the
+// screen's name and puts the focus on its first control, from another of its
+// controls or from that one itself.
+TEST_F(OverviewWindow, TheShortcutToTheShownScreenSaysItAndFocusesItsFirstControl) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    fake_.fullDiskAccess = false;
+    open();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("overviewView")); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    QQuickItem* overview = named(QStringLiteral("overviewView"));
+    QQuickItem* bubble =
+        vorlo::testing::shownItemNamed(window_->contentItem(), QStringLiteral("bubble_free"));
+    ASSERT_NE(bubble, nullptr);
+    bubble->forceActiveFocus(Qt::TabFocusReason);
+    const QString title = text("pageTitle");
+    vorlo::testing::HeardEvents told("object:state-changed:showing");
+    const QString toldTitle = QStringLiteral("object:state-changed:showing 1 ") + title;
+    vorlo::testing::HeardFocus heardFocus;
+    ASSERT_TRUE(heardFocus.start());
+    QQuickItem* first = nullptr;
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        const qsizetype before = told.lines().count(toldTitle);
+        QTest::keyClick(window_, Qt::Key_1, Qt::ControlModifier);
+        EXPECT_TRUE(eventually([&] { return told.lines().count(toldTitle) > before; }, 10000))
+            << told.lines().join(" | ").toStdString();
+        QQuickItem* focused = vorlo::testing::shownFocusedControl(window_, overview);
+        ASSERT_NE(focused, nullptr) << "the focus left the Overview";
+        EXPECT_NE(focused, bubble);
+        if (first == nullptr) {
+            first = focused;
+            const QString name =
+                QAccessible::queryAccessibleInterface(first)->text(QAccessible::Name);
+            EXPECT_TRUE(heardFocus.waitFor([&](const vorlo::testing::FocusedElement& element) {
+                return element.name == name;
+            })) << heardFocus.transcript();
+        }
+        EXPECT_EQ(focused, first) << "the second press moved the focus on";
+    }
+    // The line that told it is the window's notification line.
+    const auto tree = vorlo::testing::readAccessibleTree(true);
+    ASSERT_TRUE(tree.has_value());
+    EXPECT_TRUE(std::any_of(tree->begin(), tree->end(), [&](const auto& element) {
+        return element.role == QLatin1String("notification") && element.name == title;
+    }));
+}
+
+// The menu key or Shift+F10 on a tile of the Everything else map opens the
+// tile's menu, as a right-click on it does, and a reader hears it open.
+TEST_F(OverviewWindow, TheMenuKeyOpensTheFocusedTilesMenu) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    auto* map = named(QStringLiteral("everythingElseTreemap"));
+    ASSERT_NE(map, nullptr);
+    map->forceActiveFocus(Qt::TabFocusReason);
+    const QString projects = QStringLiteral("Projects, 60 GB, Documents");
+    for (int i = 0; i < 40 && map->property("focusedLabel").toString() != projects; ++i) {
+        QTest::keyClick(window_, Qt::Key_Right);
+    }
+    ASSERT_EQ(map->property("focusedLabel").toString(), projects);
+    auto* menu = vorlo::testing::findObject(window_->contentItem(),
+                                            QStringLiteral("everythingElseTileMenu"));
+    ASSERT_NE(menu, nullptr);
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {{Qt::Key_Menu, Qt::NoModifier},
+                                                              {Qt::Key_F10, Qt::ShiftModifier}};
+    for (const auto& [key, modifiers] : keys) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(key | modifiers)));
+        heard.clear();
+        QTest::keyClick(window_, key, modifiers);
+        ASSERT_TRUE(eventually([&] { return menu->property("opened").toBool(); }));
+        EXPECT_EQ(menu->property("title").toString(), QStringLiteral("Projects"));
+        EXPECT_TRUE(heard.waitFor([](const vorlo::testing::FocusedElement& element) {
+            return element.ancestors.contains(QStringLiteral("popup menu: Projects")) ||
+                   element.said() == QStringLiteral("popup menu: Projects");
+        })) << heard.transcript();
+        QTest::keyClick(window_, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !menu->property("visible").toBool(); }));
+        settleEvents();
+    }
 }
 
 // A pressed bubble stays the same item, with the focus, while the disk's
@@ -857,11 +999,7 @@ TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    open();
-    finishMeasuring(startMeasuring());
-    advance(1600ms);
-    ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
-    vorlo::testing::waitForStillFrames(window_, 800);
+    ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
     const QVariantList tiles = shell_->everythingElse().accessibleTiles();
     ASSERT_GE(tiles.size(), 7);
     for (const QVariant& tile : tiles) {

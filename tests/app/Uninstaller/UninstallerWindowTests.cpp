@@ -1344,6 +1344,64 @@ TEST_F(UninstallerWindow, AReviewRowKeepsTheFocusAsItIsTickedAndRowsSayNoSelecti
     click("reviewCancel");
 }
 
+// The review's select-all box says the state it shows: partly checked
+// ("indeterminate" alone) with one of the app's rows unticked, then checked
+// and not checked as Space moves it on.
+TEST_F(UninstallerWindow, TheReviewsSelectAllBoxIsHeardInEachState) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << "no accessibility bus";
+    }
+    dir_.writeFile("home/Library/Application Support/Beta Notes/notes.db", std::string(4000, 'n'));
+    dir_.writeFile("home/Library/Preferences/com.example.Beta Notes.plist", std::string(400, 'p'));
+    open();
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    click("tile_" + QString::fromStdString(id(1)));
+    scope_->spawn(store().requestUninstallSelectedApps());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("uninstallReviewSheet"); }, 10000));
+    // The bundle and its leftovers, one of them unticked.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return store().uninstall().uninstallPlan->totalSelectedItems() >= 2; }, 5000))
+        << store().uninstall().uninstallPlan->totalSelectedItems();
+    const QString cache =
+        QString::fromStdString(store().uninstall().uninstallPlan->apps[0].items[1].id());
+    click("reviewItem_" + cache);
+    // The section's header is made again as its rows change: it is looked up
+    // afresh each time.
+    const auto box = [&] { return named(QStringLiteral("reviewHeader_0")); };
+    ASSERT_NE(box(), nullptr);
+    ASSERT_EQ(box()->property("triState").toString(), QStringLiteral("mixed"));
+    box()->forceActiveFocus(Qt::TabFocusReason);
+    QStringList shown;
+    for (int press = 0; press < 3; ++press) {
+        if (press > 0) {
+            const QString before = box()->property("triState").toString();
+            QTest::keyClick(window_, Qt::Key_Space);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    return box() != nullptr && box()->property("triState").toString() != before;
+                },
+                3000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window_->activeFocusItem() == box(); }, 3000));
+        }
+        const QString state = box()->property("triState").toString();
+        SCOPED_TRACE(state.toStdString());
+        shown.append(state);
+        const auto heard = vorlo::testing::focusedElement();
+        ASSERT_TRUE(heard.has_value());
+        EXPECT_EQ(heard->role, QStringLiteral("check box"));
+        EXPECT_EQ(heard->name,
+                  QAccessible::queryAccessibleInterface(box())->text(QAccessible::Name));
+        EXPECT_EQ(heard->has("checked"), state == QLatin1String("all"))
+            << heard->states.join(',').toStdString();
+        EXPECT_EQ(heard->has("indeterminate"), state == QLatin1String("mixed"))
+            << heard->states.join(',').toStdString();
+    }
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"all", "mixed", "none"}));
+    click("reviewCancel");
+}
+
 // In the review, a row's right-click or Menu key opens the file manager's
 // menu for that item alone; what is chosen there acts on the item.
 TEST_F(UninstallerWindow, AReviewRowsRightClickOrMenuKeyOffersItsLocation) {
