@@ -247,6 +247,11 @@ Streamed streamLines(int fd, JournalLines& lines, const std::stop_token& stop) {
         std::size_t start = 0;
         for (std::size_t end; (end = pending.find('\n', start)) != std::string::npos;
              start = end + 1) {
+            // A chunk's lines take a while to parse on a slow machine: the
+            // stop is heard between them, not only between chunks.
+            if (stop.stop_requested()) {
+                return Streamed::stopped;
+            }
             if (!lines.add(std::string_view(pending).substr(start, end - start))) {
                 return Streamed::unnamed;
             }
