@@ -15,6 +15,9 @@ Item {
     // The full title of the order in force (the chip shows its short name).
     readonly property string currentTitle: currentIndex >= 0 ? options[currentIndex].title
                                                              : currentLabel
+    // What the list of orders is called; its menu is heard by this alone, so
+    // the order in force, said as the menu opens on it, is not said twice.
+    property string listName: qsTr("Sort by")
     // What screen readers call the chip: "Sort by " and the order in force.
     property string accessibleName: qsTr("Sort by ") + currentTitle
     property string accessibleValue: ""
@@ -47,7 +50,7 @@ Item {
     FocusRing { shown: sortMenu.activeFocus; parentRadius: height / 2 }
     ThemedMenu {
         id: menu
-        title: sortMenu.accessibleName
+        title: sortMenu.listName
         openingIndex: sortMenu.currentIndex
         // As wide as its longest entry, so no title is cut off.
         width: {

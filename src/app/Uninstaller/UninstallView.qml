@@ -84,7 +84,8 @@ Item {
                 options: tab.viewModel.sortOptions
                 current: tab.viewModel.sortOptions[tab.viewModel.sortIndex] ? tab.viewModel.sortOptions[tab.viewModel.sortIndex].raw : ""
                 currentLabel: tab.viewModel.sortLabel
-                accessibleName: "Sort apps"
+                listName: "Sort apps"
+                accessibleName: listName
                 accessibleValue: tab.viewModel.sortValue
                 keyboardFocusable: true
                 onChosen: (raw) => {
@@ -385,7 +386,8 @@ Item {
                     options: tab.viewModel.leftoversSortOptions
                     current: tab.viewModel.leftoversSort
                     currentLabel: tab.viewModel.leftoversSortLabel
-                    accessibleName: "Sort leftovers"
+                    listName: "Sort leftovers"
+                    accessibleName: listName
                     keyboardFocusable: true
                     onChosen: (raw) => tab.viewModel.selectLeftoversSort(raw)
                 }

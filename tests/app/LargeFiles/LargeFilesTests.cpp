@@ -902,6 +902,29 @@ TEST_F(LargeFilesWindow, TheSizeAndLastUsedListsWorkByKeyboardAndAreHeard) {
     screenshots("large-files-size-list-open");
 }
 
+// The sort list is heard by what it sorts, not by the order in force, which a
+// reader hears next as the list opens on it: the choice is said once.
+TEST_F(LargeFilesWindow, TheSortListIsHeardByItsNameAndTheOrderInForceOnce) {
+    if (missingAccessibilityBus_) {
+        GTEST_SKIP() << *missingAccessibilityBus_;
+    }
+    open();
+    scanKnownFiles();
+    ASSERT_TRUE(eventually([&] { return shown("sortMenu"); }));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
+    named("sortMenu")->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window_, Qt::Key_Space);
+    EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+        return element.role == QStringLiteral("menu item") && element.name.startsWith("Size") &&
+               !element.ancestors.isEmpty() &&
+               element.ancestors.front() == QStringLiteral("list: Sort by");
+    })) << heard.transcript();
+    QTest::keyClick(window_, Qt::Key_Escape);
+}
+
 // After each filter change (the size and last-used menus rescan; the chips
 // and the search pick from the rows) the list holds every row the count
 // names, and they are drawn where the list is scrolled to.
