@@ -554,7 +554,9 @@ TEST(HelperDaemon, RefusedLongPathsFillOnlyTheBytesOfTheirUsersShareOfTheLog) {
             paths.push_back(pathOfLength(caches, c.pathBytes, fill));
         }
         const std::string request = moveRequest(paths);
-        fx.startDaemon(std::nullopt, 1);
+        // Idle long enough that a slow machine (or a sanitized build) asking
+        // again is still answered, short enough for the test to see it end.
+        fx.startDaemon(std::nullopt, 4);
         constexpr std::size_t flood = 30;
         const auto started = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < flood; ++i) {
