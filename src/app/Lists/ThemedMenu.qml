@@ -49,6 +49,14 @@ Menu {
         const focused = windowFocus()
         return !focused || !focused.parent || !focused.visible || holds(focused)
     }
+    // Hands the keyboard back to what had it before the menu opened while the
+    // menu still holds it: a popup that closes with the keyboard hands it
+    // to the window first, which a screen reader says by the window's title.
+    function giveKeyboardBack() {
+        const focused = windowFocus()
+        if (focused && holds(focused) && focusBefore && focusBefore.visible && focusBefore.enabled)
+            focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
+    }
     // Left or Right was pressed in it: a menu bar goes on to the menu beside it.
     signal steppedSideways(int by)
     // Alt and a letter were pressed in it: a menu bar opens the menu of that

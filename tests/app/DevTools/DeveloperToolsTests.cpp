@@ -921,6 +921,15 @@ TEST_F(DeveloperToolsWindow, ExcludingARowByItsMenuHandsTheKeyboardToTheNextRowO
         ASSERT_TRUE(vorlo::testing::menuTitles(menu).value(0).startsWith(QLatin1String("Exclude")));
         const std::size_t before = store_->devTools().size() + store_->projectGroups().size();
         heard.clear();
+        // Nothing between the menu and the row takes the keyboard: not the
+        // window itself, which a reader says by its title.
+        int windowFocused = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(window_.get(), &QQuickWindow::activeFocusItemChanged, [&] {
+                QQuickItem* focused = window_->activeFocusItem();
+                windowFocused += focused == nullptr || focused->parentItem() == nullptr ||
+                                 focused == window_->contentItem();
+            });
         QTest::keyClick(window_.get(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return store_->devTools().size() + store_->projectGroups().size() < before; },
@@ -945,6 +954,8 @@ TEST_F(DeveloperToolsWindow, ExcludingARowByItsMenuHandsTheKeyboardToTheNextRowO
             return element.name == nextName;
         })) << heard.transcript();
         vorlo::testing::waitForStillFrames(window_.get(), 300);
+        QObject::disconnect(watch);
+        EXPECT_EQ(windowFocused, 0);
         const auto elements = heard.elements();
         for (const vorlo::testing::FocusedElement& element : elements) {
             EXPECT_FALSE(element.name.isEmpty()) << heard.transcript();
