@@ -16,6 +16,8 @@ import Glimbrook
 Menu {
     id: menu
     delegate: ThemedMenuItem {}
+    // Escape is taken by its list, which gives the keyboard back first.
+    closePolicy: Popup.CloseOnPressOutside
 
     // The item the keyboard lands on as the menu opens, when it can be
     // chosen; else the first that can.
@@ -164,6 +166,10 @@ Menu {
         Accessible.role: Accessible.List
         Accessible.name: menu.spokenTitle
         currentIndex: menu.currentIndex
+        Keys.onEscapePressed: {
+            menu.giveKeyboardBack()
+            menu.close()
+        }
         Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
         Keys.onDownPressed: (event) => event.accepted = menu.step(1)
         Keys.onLeftPressed: (event) => {

@@ -969,6 +969,49 @@ TEST_F(DeveloperToolsWindow, ExcludingARowByItsMenuHandsTheKeyboardToTheNextRowO
     }
 }
 
+// Escape closes the sort list and a row's menu back on the control that
+// opened them, straight from the menu: the window itself, which a reader
+// says by its title, never takes the keyboard on the way.
+TEST_F(DeveloperToolsWindow, EscapeClosesAMenuStraightBackOnItsControl) {
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* sort = item("sortChip");
+    QQuickItem* card = qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+        item("row_" + cardID("storefront")), QStringLiteral("projectExpand")));
+    ASSERT_NE(card, nullptr);
+    struct Case {
+        QQuickItem* control;
+        Qt::Key opens;
+    };
+    for (const Case& step : {Case{sort, Qt::Key_Space}, Case{card, Qt::Key_Menu}}) {
+        SCOPED_TRACE(step.control->objectName().toStdString());
+        step.control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.get(), step.opens);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* focused = window_->activeFocusItem();
+                return focused != nullptr && focused->inherits("QQuickMenuItem");
+            },
+            2000));
+        settleEvents();
+        int windowFocused = 0;
+        const QMetaObject::Connection watch =
+            QObject::connect(window_.get(), &QQuickWindow::activeFocusItemChanged, [&] {
+                QQuickItem* focused = window_->activeFocusItem();
+                windowFocused += focused == nullptr || focused->parentItem() == nullptr ||
+                                 focused == window_->contentItem();
+            });
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window_->activeFocusItem() == step.control; }, 2000));
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        QObject::disconnect(watch);
+        EXPECT_EQ(windowFocused, 0);
+        EXPECT_EQ(window_->activeFocusItem(), step.control);
+    }
+}
+
 namespace {
 
 // The checked states announced for the node of one name while one of these
