@@ -270,6 +270,17 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
                   [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
         return entries;
     }
+    // Counts in `count`, until the connection is cut, each time the keyboard
+    // goes to the window itself (or nowhere), which a reader says by the
+    // window's title.
+    QMetaObject::Connection countWindowFocus(int& count) {
+        return QObject::connect(
+            window_.get(), &QQuickWindow::activeFocusItemChanged, [this, &count] {
+                QQuickItem* focused = window_->activeFocusItem();
+                count += focused == nullptr || focused->parentItem() == nullptr ||
+                         focused == window_->contentItem();
+            });
+    }
     std::string cardID(const std::string& name) const {
         return "project-group-" + home_ + "/" + base_ + "/" + name;
     }
@@ -924,12 +935,7 @@ TEST_F(DeveloperToolsWindow, ExcludingARowByItsMenuHandsTheKeyboardToTheNextRowO
         // Nothing between the menu and the row takes the keyboard: not the
         // window itself, which a reader says by its title.
         int windowFocused = 0;
-        const QMetaObject::Connection watch =
-            QObject::connect(window_.get(), &QQuickWindow::activeFocusItemChanged, [&] {
-                QQuickItem* focused = window_->activeFocusItem();
-                windowFocused += focused == nullptr || focused->parentItem() == nullptr ||
-                                 focused == window_->contentItem();
-            });
+        const QMetaObject::Connection watch = countWindowFocus(windowFocused);
         QTest::keyClick(window_.get(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return store_->devTools().size() + store_->projectGroups().size() < before; },
@@ -996,12 +1002,7 @@ TEST_F(DeveloperToolsWindow, EscapeClosesAMenuStraightBackOnItsControl) {
             2000));
         settleEvents();
         int windowFocused = 0;
-        const QMetaObject::Connection watch =
-            QObject::connect(window_.get(), &QQuickWindow::activeFocusItemChanged, [&] {
-                QQuickItem* focused = window_->activeFocusItem();
-                windowFocused += focused == nullptr || focused->parentItem() == nullptr ||
-                                 focused == window_->contentItem();
-            });
+        const QMetaObject::Connection watch = countWindowFocus(windowFocused);
         QTest::keyClick(window_.get(), Qt::Key_Escape);
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return window_->activeFocusItem() == step.control; }, 2000));
