@@ -82,6 +82,7 @@ Rectangle {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}
             FocusInView { view: list }
+            RowFocusHandOff { view: list; menu: rowMenu; screen: tab }
 
             // One delegate per row kind; each is a full-width entry named
             // after its row, holding the kind's card at its indent.

@@ -309,6 +309,7 @@ Rectangle {
             keyNavigationEnabled: true
             ScrollBar.vertical: ScrollBar {}
             FocusInView { view: list }
+            RowFocusHandOff { view: list; menu: rowMenu; screen: tab }
             summaryLines: tab.viewModel.summaryLines
             Connections {
                 target: tab.viewModel

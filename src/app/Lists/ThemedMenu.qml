@@ -16,6 +16,8 @@ import Glimbrook
 Menu {
     id: menu
     delegate: ThemedMenuItem {}
+    // Escape is taken by its list, which gives the keyboard back first.
+    closePolicy: Popup.CloseOnPressOutside
 
     // The item the keyboard lands on as the menu opens, when it can be
     // chosen; else the first that can.
@@ -48,6 +50,14 @@ Menu {
     function keyboardLost() {
         const focused = windowFocus()
         return !focused || !focused.parent || !focused.visible || holds(focused)
+    }
+    // Hands the keyboard back to what had it before the menu opened while the
+    // menu still holds it: a popup that closes with the keyboard hands it
+    // to the window first, which a screen reader says by the window's title.
+    function giveKeyboardBack() {
+        const focused = windowFocus()
+        if (focused && holds(focused) && focusBefore && focusBefore.visible && focusBefore.enabled)
+            focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
     }
     // Left or Right was pressed in it: a menu bar goes on to the menu beside it.
     signal steppedSideways(int by)
@@ -156,6 +166,10 @@ Menu {
         Accessible.role: Accessible.List
         Accessible.name: menu.spokenTitle
         currentIndex: menu.currentIndex
+        Keys.onEscapePressed: {
+            menu.giveKeyboardBack()
+            menu.close()
+        }
         Keys.onUpPressed: (event) => event.accepted = menu.step(-1)
         Keys.onDownPressed: (event) => event.accepted = menu.step(1)
         Keys.onLeftPressed: (event) => {

@@ -16,6 +16,13 @@ MenuItem {
                                                        : Theme.colors.textPrimary
     palette.light: Theme.colors.actionPrimary
     palette.midlight: Theme.colors.actionPrimaryPressed
+    // Chosen, it gives the keyboard back before its menu starts to close,
+    // so the focus does not pass by the window on its way back.
+    onTriggered: {
+        const owner = item.menu as ThemedMenu
+        if (owner !== null && item.subMenu === null)
+            owner.giveKeyboardBack()
+    }
 
     // Laid out as the style's label is: clear of the check mark on the
     // leading side and of a submenu's arrow on the trailing one.

@@ -24,6 +24,7 @@
 #include "app/DevTools/DeveloperToolsViewModel.hpp"
 #include "app/FinderRevealRecorder.hpp"
 #include "app/HeardEvents.hpp"
+#include "app/HeardFocus.hpp"
 #include "app/Lists/BrandIconProvider.hpp"
 #include "app/Shell/DesktopWordsTranslator.hpp"
 #include "app/Shell/ThemeViewModel.hpp"
@@ -268,6 +269,17 @@ class DeveloperToolsWindow : public vorlo::testing::WindowTestFixture<> {
         std::sort(entries.begin(), entries.end(),
                   [](const QQuickItem* a, const QQuickItem* b) { return a->y() < b->y(); });
         return entries;
+    }
+    // Counts in `count`, until the connection is cut, each time the keyboard
+    // goes to the window itself (or nowhere), which a reader says by the
+    // window's title.
+    QMetaObject::Connection countWindowFocus(int& count) {
+        return QObject::connect(
+            window_.get(), &QQuickWindow::activeFocusItemChanged, [this, &count] {
+                QQuickItem* focused = window_->activeFocusItem();
+                count += focused == nullptr || focused->parentItem() == nullptr ||
+                         focused == window_->contentItem();
+            });
     }
     std::string cardID(const std::string& name) const {
         return "project-group-" + home_ + "/" + base_ + "/" + name;
@@ -835,6 +847,169 @@ TEST_F(DeveloperToolsWindow, ACardsOpenCloseButtonIsHeardExpandedAndCollapsed) {
         (void)QTest::qWaitFor([&] { return heard.lines().mid(before).contains(told); }, 5000);
         EXPECT_TRUE(heard.lines().mid(before).contains(told))
             << heard.lines().join('\n').toStdString();
+    }
+}
+
+// "Exclude project from scans" (or a tool's "Exclude from scans") chosen in
+// the menu a control of a row opened takes the row out of the list and hands
+// the keyboard to the same control of the row after it, or of the one before
+// it where it was the last, or to the first control of the screen where no
+// row is left: a screen reader hears where the keyboard went, never a
+// control of the row that goes, which has lost its name.
+TEST_F(DeveloperToolsWindow, ExcludingARowByItsMenuHandsTheKeyboardToTheNextRowOrThePreviousOne) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([] { return QAccessible::isActive(); }, 10000));
+    auto rows = knownRows();
+    rows.projects.push_back(
+        project("zine", {ProjectType::node},
+                {artifact("zine", "node_modules", DeletableArtifactKind::nodeModules,
+                          SafetyLevel::safe, 90'000'000, "Dependencies")},
+                "package.json"));
+    rows.gitStatuses[rows.projects.back().artifacts.front().path] = GitWorktreeStatus::clean;
+    open(std::move(rows));
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    const auto inCard = [&](const std::string& name, const char* control) {
+        return [this, name, control] {
+            QQuickItem* entry =
+                findItem(window_.get(), QString::fromStdString("row_" + cardID(name)));
+            return entry ? qobject_cast<QQuickItem*>(
+                               vorlo::testing::findObject(entry, QString::fromLatin1(control)))
+                         : nullptr;
+        };
+    };
+    const auto toolRow = [this](const char* title) {
+        return [this, title]() -> QQuickItem* {
+            for (QQuickItem* entry : drawnEntries()) {
+                if (textOf(entry, "rowTitle") == QLatin1String(title)) {
+                    return entry->childItems().value(0);
+                }
+            }
+            return nullptr;
+        };
+    };
+    const auto chosenChip = [this] { return item("chip_checkFirst"); };
+    struct Case {
+        const char* filter;
+        // The row that goes, as a reader names it.
+        const char* going;
+        std::function<QQuickItem*()> excluded;
+        std::function<QQuickItem*()> next;
+        // Its name as heard (where the test does not read it), and the
+        // named panel it is heard in.
+        QString heard;
+        QString within;
+    };
+    const QString storefront = QStringLiteral("panel: Project storefront");
+    const std::vector<Case> cases{
+        {"all", "Project ledger-cli", inCard("ledger-cli", "projectExpand"),
+         inCard("storefront", "projectExpand"), QStringLiteral("Expand project"), storefront},
+        {"all", "Project zine", inCard("zine", "projectExpand"),
+         inCard("storefront", "projectExpand"), QStringLiteral("Expand project"), storefront},
+        {"checkFirst", "Xcode Archives", toolRow("Xcode Archives"),
+         inCard("storefront", "projectCheckbox"), QStringLiteral("Select all storefront items"),
+         storefront},
+        {"checkFirst", "Project storefront", inCard("storefront", "projectExpand"), chosenChip,
+         QString(), QStringLiteral("panel: Safety filter")},
+    };
+    vorlo::testing::HeardFocus heard;
+    ASSERT_TRUE(heard.start());
+    for (const Case& step : cases) {
+        model_->selectFilter(QString::fromLatin1(step.filter));
+        settleEvents();
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        QQuickItem* excluded = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (excluded = step.excluded()) != nullptr; }, 2000));
+        SCOPED_TRACE(step.going);
+        excluded->forceActiveFocus(Qt::TabFocusReason);
+        settleEvents();
+        ASSERT_EQ(window_->activeFocusItem(), excluded);
+        QTest::keyClick(window_.get(), Qt::Key_Menu);
+        QObject* menu = vorlo::testing::findObject(window_.get(), QStringLiteral("rowMenu"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 2000));
+        ASSERT_TRUE(vorlo::testing::menuTitles(menu).value(0).startsWith(QLatin1String("Exclude")));
+        const std::size_t before = store_->devTools().size() + store_->projectGroups().size();
+        heard.clear();
+        // Nothing between the menu and the row takes the keyboard: not the
+        // window itself, which a reader says by its title.
+        int windowFocused = 0;
+        const QMetaObject::Connection watch = countWindowFocus(windowFocused);
+        QTest::keyClick(window_.get(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return store_->devTools().size() + store_->projectGroups().size() < before; },
+            2000));
+        QQuickItem* next = nullptr;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                next = step.next();
+                return next != nullptr && window_->activeFocusItem() == next;
+            },
+            3000))
+            << "the keyboard is on "
+            << (window_->activeFocusItem() ? window_->activeFocusItem()->objectName()
+                                           : QStringLiteral("nothing"))
+                   .toStdString();
+        ASSERT_NE(next, nullptr);
+        const QString nextName =
+            step.heard.isEmpty()
+                ? QAccessible::queryAccessibleInterface(next)->text(QAccessible::Name)
+                : step.heard;
+        EXPECT_TRUE(heard.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.name == nextName;
+        })) << heard.transcript();
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        QObject::disconnect(watch);
+        EXPECT_EQ(windowFocused, 0);
+        const auto elements = heard.elements();
+        for (const vorlo::testing::FocusedElement& element : elements) {
+            EXPECT_FALSE(element.name.isEmpty()) << heard.transcript();
+        }
+        ASSERT_FALSE(elements.empty());
+        EXPECT_EQ(elements.back().name, nextName) << heard.transcript();
+        EXPECT_EQ(elements.back().ancestors.value(0), step.within) << heard.transcript();
+        const auto focused = vorlo::testing::focusedElement();
+        ASSERT_TRUE(focused.has_value()) << "a screen reader finds nothing focused";
+        EXPECT_EQ(focused->name, nextName);
+    }
+}
+
+// Escape closes the sort list and a row's menu back on the control that
+// opened them, straight from the menu: the window itself, which a reader
+// says by its title, never takes the keyboard on the way.
+TEST_F(DeveloperToolsWindow, EscapeClosesAMenuStraightBackOnItsControl) {
+    open(knownRows());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    QQuickItem* sort = item("sortChip");
+    QQuickItem* card = qobject_cast<QQuickItem*>(vorlo::testing::findObject(
+        item("row_" + cardID("storefront")), QStringLiteral("projectExpand")));
+    ASSERT_NE(card, nullptr);
+    struct Case {
+        QQuickItem* control;
+        Qt::Key opens;
+    };
+    for (const Case& step : {Case{sort, Qt::Key_Space}, Case{card, Qt::Key_Menu}}) {
+        SCOPED_TRACE(step.control->objectName().toStdString());
+        step.control->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_.get(), step.opens);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QQuickItem* focused = window_->activeFocusItem();
+                return focused != nullptr && focused->inherits("QQuickMenuItem");
+            },
+            2000));
+        settleEvents();
+        int windowFocused = 0;
+        const QMetaObject::Connection watch = countWindowFocus(windowFocused);
+        QTest::keyClick(window_.get(), Qt::Key_Escape);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return window_->activeFocusItem() == step.control; }, 2000));
+        vorlo::testing::waitForStillFrames(window_.get(), 300);
+        QObject::disconnect(watch);
+        EXPECT_EQ(windowFocused, 0);
+        EXPECT_EQ(window_->activeFocusItem(), step.control);
     }
 }
 
