@@ -12,12 +12,43 @@ Column {
     objectName: "everythingElseDetail"
     property everythingElseDetailValue detail
     property bool showsWhy: false
+    // The bucket's line as shown below the note, in plain words.
+    readonly property string bucketLine: (detail.bucketName || "") + " · " + (detail.bucketExplanation || "")
+    // The size, the note and the bucket's line: the pop-up says them as its
+    // description, so a reader hears them once, there, as the panel opens.
+    readonly property string spokenLines: (detail.size || "") + ((detail.note || "") !== "" ? "\n" + detail.note : "")
+        + "\n" + bucketLine
     width: 380 - 32
     spacing: 12
     // Every opening starts with the explanation folded, also when it shows
     // the same tile again.
     onDetailChanged: showsWhy = false
     onVisibleChanged: if (visible) showsWhy = false
+
+    // Gives the keyboard to the first control shown here; false when there
+    // is none.
+    function takeFocus(): bool {
+        const next = panel.nextItemInFocusChain(true)
+        if (next === panel || !panel.holds(next))
+            return false
+        next.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+    // Before an opening: the control that held the keyboard last time may be
+    // hidden now, and must not be handed the focus again unseen.
+    function forgetFocus(item: Item) {
+        for (let i = 0; i < item.children.length; ++i) {
+            item.children[i].focus = false
+            panel.forgetFocus(item.children[i])
+        }
+    }
+    function holds(item: Item): bool {
+        for (let inner = item; inner; inner = inner.parent) {
+            if (inner === panel)
+                return true
+        }
+        return false
+    }
 
     Row {
         width: parent.width
@@ -42,6 +73,9 @@ Column {
         Text {
             id: size
             textFormat: Text.PlainText
+            // Said with the pop-up, in its description, as are the note
+            // and the bucket's line.
+            Accessible.ignored: true
             text: panel.detail.size || ""
             font: Theme.numbersFont("headline")
             color: Theme.colors.textSecondary
@@ -59,6 +93,7 @@ Column {
         textFormat: Text.PlainText
         objectName: "detailNote"
         width: parent.width
+        Accessible.ignored: true
         wrapMode: Text.WordWrap
         text: panel.detail.note || ""
         font: Theme.fonts.callout
@@ -70,6 +105,7 @@ Column {
         textFormat: Text.StyledText
         text: "<b>" + (panel.detail.bucketName || "") + "</b> · <font color=\"" + Theme.colors.textSecondary + "\">"
             + (panel.detail.bucketExplanation || "") + "</font>"
+        Accessible.ignored: true
         font: Theme.fonts.callout
         color: Theme.colors.textPrimary
     }

@@ -12,6 +12,9 @@ Column {
     id: root
     required property EverythingElseViewModel viewModel
     property bool reduceMotion: false
+    // What a press on a tile does, as a reader hears it on the map and on
+    // each tile.
+    readonly property string tileHint: qsTr("Shows what this is and what you can do about it")
     spacing: 12
 
     OverviewCard {
@@ -43,8 +46,12 @@ Column {
                 outline: Theme.colors.textPrimary
                 remainder: Theme.colors.textSecondary
                 progress: 1
-                Accessible.role: Accessible.Graphic
+                // The keyboard's control over the tiles, named after the
+                // focused one: a reader hears the new name as an arrow moves.
+                Accessible.role: Accessible.Button
                 Accessible.name: focusedLabel !== "" ? focusedLabel : qsTr("Map of Everything else")
+                Accessible.description: root.tileHint
+                Accessible.onPressAction: if (focusedTile !== "") root.openTile(focusedTile)
                 onTileClicked: function(id) { root.openTile(id) }
                 onTileMenuRequested: function(id, x, y) { root.openMenu(id, x, y) }
                 onPointerMoved: function(x, y) { hoverLabel.pointer = Qt.point(x, y) }
@@ -86,7 +93,7 @@ Column {
                     height: modelData.height
                     Accessible.role: Accessible.Button
                     Accessible.name: modelData.label
-                    Accessible.description: qsTr("Shows what this is and what you can do about it")
+                    Accessible.description: root.tileHint
                     Accessible.onPressAction: root.openTile(mapTile.modelData.id)
                 }
             }
@@ -151,15 +158,39 @@ Column {
                 width: 380
                 padding: 16
                 closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-                focus: true
                 background: Rectangle {
                     radius: 10
                     color: Qt.rgba(Theme.colors.surfaceRaised.r, Theme.colors.surfaceRaised.g, Theme.colors.surfaceRaised.b, 0.96)
                     border.color: Theme.colors.borderStrong
                 }
-                onClosed: if (treemap.opened === tileID) treemap.opened = ""
+                // The keyboard goes straight to the panel's first control (a
+                // stop on the pop-up first would cut the reader short), else
+                // to the pop-up itself, and comes back to the map on closing.
+                onOpened: {
+                    if (!detailPopup.detailPanel.takeFocus())
+                        detailPopup.contentItem.parent.forceActiveFocus(Qt.PopupFocusReason)
+                }
+                onClosed: {
+                    if (treemap.opened === tileID)
+                        treemap.opened = ""
+                    treemap.forceActiveFocus(Qt.PopupFocusReason)
+                }
                 property everythingElseDetailValue detail
-                contentItem: EverythingElseDetail {
+                // A reader hears the pop-up itself as a dialog named by the
+                // tile, its lines said as its description.
+                Binding {
+                    target: detailPopup.contentItem ? detailPopup.contentItem.parent : null
+                    property: "Accessible.name"
+                    value: detailPopup.detail.title || ""
+                }
+                Binding {
+                    target: detailPopup.contentItem ? detailPopup.contentItem.parent : null
+                    property: "Accessible.description"
+                    value: detailPopup.detailPanel.spokenLines
+                }
+                contentItem: detailPopup.detailPanel
+                // Built at once, not deferred: the focus reaches into it.
+                readonly property EverythingElseDetail detailPanel: EverythingElseDetail {
                     viewModel: root.viewModel
                     detail: detailPopup.detail
                 }
@@ -206,6 +237,7 @@ Column {
         treemap.opened = id
         detailPopup.x = Math.max(0, Math.min(area.width - detailPopup.width, rect.x + rect.width / 2 - detailPopup.width / 2))
         detailPopup.y = Math.max(0, rect.y - 8)
+        detailPopup.detailPanel.forgetFocus(detailPopup.detailPanel)
         detailPopup.open()
     }
     function openMenu(id, x, y) {

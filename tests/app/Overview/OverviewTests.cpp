@@ -26,6 +26,8 @@
 #include "app/AccessibleTree.hpp"
 #include "app/AppEnvironment.hpp"
 #include "app/AppShell.hpp"
+#include "app/HeardAfterKey.hpp"
+#include "app/HeardDialog.hpp"
 #include "app/HeardEvents.hpp"
 #include "app/HeardFocus.hpp"
 #include "app/ShownFocus.hpp"
@@ -310,6 +312,16 @@ class OverviewWindow : public vorlo::testing::WindowTestFixture<> {
         advance(1600ms);
         ASSERT_TRUE(eventually([&] { return !shell_->everythingElse().isUnderGlass(); }));
         vorlo::testing::waitForStillFrames(window_, 800);
+    }
+
+    // The measured map in the active window, with the keyboard on it.
+    void focusMeasuredMap(QQuickItem*& map) {
+        ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
+        window_->requestActivate();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+        map = named(QStringLiteral("everythingElseTreemap"));
+        ASSERT_NE(map, nullptr);
+        map->forceActiveFocus(Qt::TabFocusReason);
     }
 
     // The model-set store's services: what it reads, the profile it finds
@@ -895,12 +907,8 @@ TEST_F(OverviewWindow, TheMenuKeyOpensTheFocusedTilesMenu) {
     if (const auto why = vorlo::testing::startAccessibilityBus()) {
         GTEST_SKIP() << *why;
     }
-    ASSERT_NO_FATAL_FAILURE(openMeasuredMap());
-    window_->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
-    auto* map = named(QStringLiteral("everythingElseTreemap"));
-    ASSERT_NE(map, nullptr);
-    map->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(focusMeasuredMap(map));
     const QString projects = QStringLiteral("Projects, 60 GB, Documents");
     for (int i = 0; i < 40 && map->property("focusedLabel").toString() != projects; ++i) {
         QTest::keyClick(window_, Qt::Key_Right);
@@ -1018,6 +1026,96 @@ TEST_F(OverviewWindow, AScreenReaderReachesEveryTileOfTheMapAndOpensOne) {
     EXPECT_EQ(text("detailTitle"), "Projects");
     QTest::keyClick(window_, Qt::Key_Escape);
     settleEvents();
+}
+
+// The map is a control a reader hears as one, named after its focused tile
+// (heard anew as an arrow moves on). Space opens the tile as a dialog named by
+// its title that says its size, the focus on its first control or, with none,
+// on the dialog itself; Escape gives the focus back to the map.
+TEST_F(OverviewWindow, SpaceOnTheMapOpensTheFocusedTileAsADialogAReaderHears) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    QQuickItem* map = nullptr;
+    ASSERT_NO_FATAL_FAILURE(focusMeasuredMap(map));
+    const auto labelOf = [&](const QString& id) {
+        for (const QVariant& tile : shell_->everythingElse().accessibleTiles()) {
+            if (tile.toMap().value(QStringLiteral("id")).toString() == id) {
+                return tile.toMap().value(QStringLiteral("label")).toString();
+            }
+        }
+        return QString();
+    };
+    // An arrow on the map, once it has moved the focused tile; false at an end.
+    const auto press = [&](Qt::Key key) {
+        const QString before = map->property("focusedTile").toString();
+        QTest::keyClick(window_, key);
+        return eventually([&] { return map->property("focusedTile").toString() != before; }, 500);
+    };
+    const QString projects = QString::fromStdString(
+        OverviewSizedItem::normalized(StandardFolders::home() + "/Documents/Projects"));
+    const struct {
+        QString tile;
+        // What holds the focus in the dialog; empty: the dialog itself.
+        QString focused;
+    } cases[] = {{projects, QStringLiteral("push button: Why isn't this cleanable?")},
+                 {QStringLiteral("system.systemData"), QString()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tile.toStdString());
+        const QString label = labelOf(c.tile);
+        ASSERT_FALSE(label.isEmpty());
+        {
+            vorlo::testing::HeardAfterKey heard;
+            ASSERT_TRUE(heard.listening());
+            vorlo::testing::HeardAfterKey::runEventsFor(500);
+            heard.pressed();
+            while (press(Qt::Key_Left)) {
+            }
+            while (map->property("focusedTile").toString() != c.tile && press(Qt::Key_Right)) {
+            }
+            ASSERT_EQ(map->property("focusedTile").toString(), c.tile);
+            const auto& events = heard.untilQuiet();
+            EXPECT_TRUE(std::any_of(events.begin(), events.end(), [&](const auto& event) {
+                return event.type == QLatin1String("object:property-change:accessible-name") &&
+                       event.name == label;
+            })) << "the new tile's name was not sent";
+        }
+        const auto onMap = vorlo::testing::focusedElement();
+        ASSERT_TRUE(onMap.has_value());
+        EXPECT_EQ(onMap->role, QStringLiteral("push button"));
+        EXPECT_EQ(onMap->name, label);
+        EXPECT_EQ(onMap->description,
+                  QStringLiteral("Shows what this is and what you can do about it"));
+
+        const EverythingElseDetailValue detail = shell_->everythingElse().detail(c.tile);
+        const QString focused = c.focused.isEmpty() ? "dialog: " + detail.title : c.focused;
+        vorlo::testing::HeardFocus heardFocus;
+        ASSERT_TRUE(heardFocus.start());
+        QTest::keyClick(window_, Qt::Key_Space);
+        EXPECT_TRUE(heardFocus.waitFor([&](const vorlo::testing::FocusedElement& element) {
+            return element.said() == focused && element.dialog == detail.title &&
+                   element.dialogDescription.contains(detail.size);
+        })) << heardFocus.transcript();
+        for (const auto& element : heardFocus.elements()) {
+            if (element.dialog == detail.title) {
+                EXPECT_EQ(element.said(), focused) << heardFocus.transcript();
+            }
+        }
+        const auto tree = vorlo::testing::readAccessibleTree();
+        ASSERT_TRUE(tree.has_value());
+        const auto dialog = vorlo::testing::heardDialog(*tree, detail.title);
+        ASSERT_TRUE(dialog.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+        // A reader says a dialog's own lines in place of its description.
+        EXPECT_EQ(vorlo::testing::unrelatedLabels(dialog, detail.title), QStringList());
+        EXPECT_TRUE(dialog.description.contains(detail.size)) << dialog.description.toStdString();
+        EXPECT_EQ(vorlo::testing::shownDialogs(*tree),
+                  detail.title + " (" + dialog.description + ")");
+
+        QTest::keyClick(window_, Qt::Key_Escape);
+        ASSERT_TRUE(eventually([&] { return !shown(QStringLiteral("everythingElseDetail")); }));
+        EXPECT_EQ(window_->activeFocusItem(), map);
+        EXPECT_EQ(vorlo::testing::heardFocus(window_), "push button: " + label.toStdString());
+    }
 }
 
 TEST_F(OverviewWindow, EveryScreenShowsTheSameFigureForACategory) {
