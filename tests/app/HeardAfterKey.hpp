@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <QWindow>
+#include <QtTest/QTest>
 #include <chrono>
 #include <optional>
 #include <vector>
@@ -44,6 +46,18 @@ class HeardAfterKey {
     bool listening() { return listener_.lines().contains(QStringLiteral("listening")); }
     // The moment of the key: what came before it is left out.
     void pressed() { pressedAt_ = now(); }
+    // Whether the listener stands, once it has had a moment to take in what
+    // was under way before the key.
+    bool settled() {
+        const bool standing = listening();
+        runEventsFor(500);
+        return standing;
+    }
+    // Presses `key` on `window`, hearing from that moment.
+    void press(QWindow* window, Qt::Key key) {
+        pressed();
+        QTest::keyClick(window, key);
+    }
 
     // Waits until nothing has come for `quietMs` (at most `limitMs` in all),
     // then returns what came after the key.

@@ -372,11 +372,9 @@ TEST_F(OutcomeOverlayTest, DoneSendsAScreenReaderOnlyWhatChanged) {
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
     vorlo::testing::waitForStillFrames(window_, 1500);
     vorlo::testing::HeardAfterKey heard;
-    ASSERT_TRUE(heard.listening());
-    vorlo::testing::HeardAfterKey::runEventsFor(500);
+    ASSERT_TRUE(heard.settled());
 
-    heard.pressed();
-    QTest::keyClick(window_, Qt::Key_Return);
+    heard.press(window_, Qt::Key_Return);
     ASSERT_NO_FATAL_FAILURE(dismissTheOutcome());
     heard.untilQuiet();
     int controls = 0;

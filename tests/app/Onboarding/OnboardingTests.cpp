@@ -773,11 +773,9 @@ TEST_P(OnboardingWindowTest, TheFirstCleansDoneSendsAScreenReaderOnlyWhatChanged
     vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
     vorlo::testing::waitForStillFrames(window_, 1500);
     vorlo::testing::HeardAfterKey heard;
-    ASSERT_TRUE(heard.listening());
-    vorlo::testing::HeardAfterKey::runEventsFor(500);
+    ASSERT_TRUE(heard.settled());
 
-    heard.pressed();
-    QTest::keyClick(window_, Qt::Key_Space);
+    heard.press(window_, Qt::Key_Space);
     // The fade runs on the virtual clock, at its own pace.
     for (int step = 0; step < 80; ++step) {
         timers_.advance(10ms);

@@ -1066,8 +1066,7 @@ TEST_F(OverviewWindow, SpaceOnTheMapOpensTheFocusedTileAsADialogAReaderHears) {
         ASSERT_FALSE(label.isEmpty());
         {
             vorlo::testing::HeardAfterKey heard;
-            ASSERT_TRUE(heard.listening());
-            vorlo::testing::HeardAfterKey::runEventsFor(500);
+            ASSERT_TRUE(heard.settled());
             heard.pressed();
             while (press(Qt::Key_Left)) {
             }

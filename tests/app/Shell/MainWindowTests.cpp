@@ -483,10 +483,8 @@ TEST_F(MainWindowTest, AChangeOfScreenSendsAScreenReaderOnlyWhatChanged) {
         named(QStringLiteral("navRow_") + row)->forceActiveFocus(Qt::TabFocusReason);
         vorlo::testing::waitForStillFrames(window_, 1500);
         vorlo::testing::HeardAfterKey heard;
-        ASSERT_TRUE(heard.listening());
-        vorlo::testing::HeardAfterKey::runEventsFor(500);
-        heard.pressed();
-        QTest::keyClick(window_, Qt::Key_Space);
+        ASSERT_TRUE(heard.settled());
+        heard.press(window_, Qt::Key_Space);
         heard.untilQuiet();
         ASSERT_EQ(text(QStringLiteral("pageTitle")), QString::fromUtf8(row));
         int controls = 0;
