@@ -154,6 +154,16 @@ class OutcomeOverlayTest : public vorlo::testing::WindowTestFixture<> {
         cleaning_->values.hasManualDeletionSession = true;
         syncCleaningFlags();
     }
+    // A clean of one item presented and finished: its outcome up, with the
+    // keyboard on "Done", ring shown.
+    void presentAFinishedClean() {
+        present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
+        ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
+        session_->completeRun(2 * GB, 0, {}, 1, 0);
+        syncCleaningFlags();
+        advance(3s, 900);
+        vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    }
     void syncCleaningFlags() {
         const bool cleaning = session_ && session_->phase() == DeletionSession::Phase::cleaning;
         cleaning_->values.isDeleting = cleaning;
@@ -364,12 +374,7 @@ TEST_F(OutcomeOverlayTest, DoneSendsAScreenReaderOnlyWhatChanged) {
     QQuickItem* opener = named(QStringLiteral("navRow_Settings"));
     ASSERT_NE(opener, nullptr);
     opener->forceActiveFocus(Qt::TabFocusReason);
-    present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
-    session_->completeRun(2 * GB, 0, {}, 1, 0);
-    syncCleaningFlags();
-    advance(3s, 900);
-    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    ASSERT_NO_FATAL_FAILURE(presentAFinishedClean());
     vorlo::testing::waitForStillFrames(window_, 1500);
     vorlo::testing::HeardAfterKey heard;
     ASSERT_TRUE(heard.settled());
@@ -392,12 +397,7 @@ TEST_F(OutcomeOverlayTest, AfterDoneThePageTakesTheFocusBackOnceItsControlsRetur
     QQuickItem* page = named(QStringLiteral("detailColumn"));
     QQuickItem* opener = page->nextItemInFocusChain(true);
     opener->forceActiveFocus(Qt::TabFocusReason);
-    present(DeletionSession::live(2 * GB, 1, std::chrono::system_clock::now()));
-    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("outcomeOverlay")); }));
-    session_->completeRun(2 * GB, 0, {}, 1, 0);
-    syncCleaningFlags();
-    advance(3s, 900);
-    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("outcomeDone"));
+    ASSERT_NO_FATAL_FAILURE(presentAFinishedClean());
 
     page->setEnabled(false);
     vorlo::testing::HeardFocus heard;
