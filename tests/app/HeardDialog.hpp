@@ -68,6 +68,13 @@ inline QStringList unrelatedLabels(const HeardDialog& heard, const QString& name
     return labels;
 }
 
+// What a screen reader says of the dialog as the focus enters it: its name,
+// then its unrelated labels, or its description where it has none.
+inline QStringList saidAsTheFocusEnters(const HeardDialog& heard, const QString& name) {
+    const QStringList labels = unrelatedLabels(heard, name);
+    return QStringList{name} + (labels.isEmpty() ? QStringList{heard.description} : labels);
+}
+
 // How many of the parts a screen reader says in turn (a dialog's name, its
 // labels, its description) say `line`.
 inline int timesSaid(const QStringList& parts, const QString& line) {

@@ -24,17 +24,14 @@ Popup {
         popup.contentItem.forceActiveFocus()
         cancelButton.forceActiveFocus(Qt.TabFocusReason)
     }
-    // Screen readers hear the pop-up itself as a dialog named by its title,
-    // with its detail line, as the focus enters it.
+    // Screen readers hear the pop-up itself as a dialog named by its title.
+    // As the focus enters it, a reader says the lines shown in it (the detail
+    // line, then each category's) in place of a description: the dialog has
+    // none, so the detail line is heard once, in its place.
     Binding {
         target: popup.contentItem ? popup.contentItem.parent : null
         property: "Accessible.name"
         value: popup.figures.title
-    }
-    Binding {
-        target: popup.contentItem ? popup.contentItem.parent : null
-        property: "Accessible.description"
-        value: popup.figures.detail
     }
     background: Rectangle { radius: 12; color: Theme.colors.surfaceRaised; border.color: Theme.colors.borderStrong }
     contentItem: contentBody
@@ -59,6 +56,8 @@ Popup {
                 text: popup.figures.detail
                 font: Theme.fonts.callout
                 color: Theme.colors.textSecondary
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
         }
         Column {

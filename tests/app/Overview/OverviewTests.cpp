@@ -2023,4 +2023,34 @@ TEST_F(OverviewWindow, TwoThousandTilesGlideAtFrameRate) {
     saveScreenshot(window_, "everything-else-2000-tiles.png");
 }
 
+// The question before a safe clean is heard with what it shows: a reader
+// says a dialog's lines in place of its description, so its detail line is
+// one of them, said once, before the categories it moves.
+TEST_F(OverviewWindow, TheCleanSafeQuestionIsHeardWithItsDetailOnce) {
+    if (const auto why = vorlo::testing::startAccessibilityBus()) {
+        GTEST_SKIP() << *why;
+    }
+    ASSERT_NO_FATAL_FAILURE(openScanned());
+    window_->requestActivate();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_));
+    emit shell_->headerActions().safeCleanConfirmationRequested();
+    ASSERT_TRUE(eventually([&] { return shown(QStringLiteral("cleanSafePanel")); }));
+    const QString title = text("cleanSafeTitle");
+    const auto tree = vorlo::testing::readAccessibleTree();
+    ASSERT_TRUE(tree.has_value());
+    const auto dialog = vorlo::testing::heardDialog(*tree, title);
+    ASSERT_TRUE(dialog.found) << vorlo::testing::shownDialogs(*tree).toStdString();
+    EXPECT_EQ(dialog.focused, "push button: Cancel");
+    const QStringList said = vorlo::testing::saidAsTheFocusEnters(dialog, title);
+    const QString detail = QStringLiteral("Only items marked Safe.");
+    EXPECT_EQ(vorlo::testing::timesSaid(said, detail), 1) << said.join(" / ").toStdString();
+    const auto detailAt = std::find_if(said.begin(), said.end(),
+                                       [&](const QString& part) { return part.contains(detail); });
+    const auto rowAt = std::find_if(said.begin(), said.end(), [](const QString& part) {
+        return part.startsWith(QStringLiteral("App Caches, "));
+    });
+    ASSERT_NE(rowAt, said.end()) << said.join(" / ").toStdString();
+    EXPECT_LT(detailAt, rowAt) << said.join(" / ").toStdString();
+}
+
 }  // namespace
