@@ -177,7 +177,13 @@ ApplicationWindow {
         Repeater {
             id: celebration
             model: window.onboardingModel.celebration.shown ? 1 : 0
-            delegate: OnboardingCelebrationView { anchors.fill: parent; viewModel: window.onboardingModel }
+            // The clean it follows may leave the control it came from with
+            // nothing to do: the screen below takes the focus then.
+            delegate: OnboardingCelebrationView {
+                anchors.fill: parent
+                fallbackFocus: window.contentScreen
+                viewModel: window.onboardingModel
+            }
         }
     }
     FocusScope {

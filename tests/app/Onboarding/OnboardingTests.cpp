@@ -678,6 +678,35 @@ TEST_P(OnboardingWindowTest, ReviewingFirstCelebratesTheNextSafeCleanAndThenShow
     EXPECT_FALSE(store().onboardingCelebrationMovedToTrashBytes());
 }
 
+// The celebration of a clean started from the keyboard gives the focus back to
+// the screen it lies over, its ring shown, though the button the clean came
+// from has nothing left to clean.
+TEST_P(OnboardingWindowTest, AfterTheCelebrationTheFocusGoesBackToTheScreen) {
+    open();
+    walkToResults();
+    click("onboardingSecondary");
+    expectTheWindowsControlFocused();
+    // The Overview's "Clean Safe Items", the screen having taken the focus.
+    store().setSelectedTab(VorloStore::Tab::overview);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("overviewScanButton"));
+    auto* clean = qobject_cast<QQuickItem*>(find("header_primary"));
+    ASSERT_NE(clean, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clean->isVisible() && clean->isEnabled(); }, 3000));
+    clean->forceActiveFocus(Qt::TabFocusReason);
+    // Its question opens on "Cancel"; Tab reaches "Move to Trash".
+    QTest::keyClick(window_, Qt::Key_Space);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("cleanSafeCancel"));
+    QTest::keyClick(window_, Qt::Key_Tab);
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("cleanSafeConfirm"));
+    QTest::keyClick(window_, Qt::Key_Space);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown("onboardingCelebration"); }, 10000));
+    vorlo::testing::expectFocusedWithRing(window_, QStringLiteral("celebrationContinue"));
+    QTest::keyClick(window_, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown("onboardingCelebration"); }, 3000));
+    EXPECT_FALSE(clean->isEnabled()) << "the clean left something to clean";
+    expectTheWindowsControlFocused();
+}
+
 // The celebration is heard as a dialog named by the amount it shows, said in
 // full, that says the lines under it once each, "Continue" focused inside it.
 TEST_P(OnboardingWindowTest, AScreenReaderHearsTheCelebrationAsADialogNamedByItsAmount) {
