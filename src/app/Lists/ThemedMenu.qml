@@ -51,13 +51,21 @@ Menu {
         const focused = windowFocus()
         return !focused || !focused.parent || !focused.visible || holds(focused)
     }
+    // Whether what had the keyboard before the menu opened can take it back.
+    function canGiveBack() {
+        return focusBefore !== null && focusBefore.visible && focusBefore.enabled
+    }
+    // Gives it back, with its ring where it showed one before.
+    function restoreFocus() {
+        focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
+    }
     // Hands the keyboard back to what had it before the menu opened while the
     // menu still holds it: a popup that closes with the keyboard hands it
     // to the window first, which a screen reader says by the window's title.
     function giveKeyboardBack() {
         const focused = windowFocus()
-        if (focused && holds(focused) && focusBefore && focusBefore.visible && focusBefore.enabled)
-            focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
+        if (focused && holds(focused) && canGiveBack())
+            restoreFocus()
     }
     // Left or Right was pressed in it: a menu bar goes on to the menu beside it.
     signal steppedSideways(int by)
@@ -123,16 +131,15 @@ Menu {
     // popup's own restore does (for the popup's closing, which shows none),
     // so the ring is back and a control made anew in its place takes it too.
     onAboutToHide: {
-        if (ringBefore && keyboardLost() && focusBefore && focusBefore.visible
-                && focusBefore.enabled)
-            focusBefore.forceActiveFocus(Qt.TabFocusReason)
+        if (ringBefore && keyboardLost() && canGiveBack())
+            restoreFocus()
     }
     onClosed: {
         // The window's own restore lands on the closed menu, which shows
         // nothing; an entry that opened a sheet or an alert keeps the focus
         // it gave them.
-        if (keyboardLost() && focusBefore && focusBefore.visible && focusBefore.enabled)
-            focusBefore.forceActiveFocus(ringBefore ? Qt.TabFocusReason : Qt.PopupFocusReason)
+        if (keyboardLost() && canGiveBack())
+            restoreFocus()
         focusBefore = null
     }
 
